@@ -1,0 +1,35 @@
+# Shared by the project's scripts: paths, the virtual display and the Wine environment.
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+WINE64=/usr/lib/wine/wine64
+export WINEDEBUG="${WINEDEBUG:--all}"
+export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+
+log() { printf '[%s] %s\n' "$(basename "$0" .sh)" "$*"; }
+
+# Starts Xvfb on a free display number when no DISPLAY is set; stop_display undoes it.
+XVFB_PID=""
+start_display() {
+  if [ -n "${DISPLAY:-}" ]; then return; fi
+  local n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return; sleep 0.1; done
+  echo "Xvfb did not start" >&2
+  exit 1
+}
+stop_display() {
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; XVFB_PID=""; fi
+}
+
+# A fresh Wine prefix at $1 (created up front so no test pays for it).
+fresh_prefix() {
+  local prefix="$1"
+  WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+  rm -rf "$prefix"
+  mkdir -p "$prefix"
+  WINEPREFIX="$prefix" WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE64" wineboot --init >/dev/null 2>&1 || true
+  WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w 2>/dev/null || true
+}
+stop_wine() { WINEPREFIX="$1" /usr/lib/wine/wineserver -k 2>/dev/null || true; }

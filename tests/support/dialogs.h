@@ -1,0 +1,31 @@
+// Finding and driving the dialogs (message boxes, shell dialogs) a program shows, the way a
+// user would see them: by process, class "#32770", caption and texts.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace nxtest {
+
+// The first visible top-level dialog (class "#32770") of process `pid` that appears within
+// `timeout_ms`; null if none does.
+HWND WaitForDialog(DWORD pid, DWORD timeout_ms = 20000);
+
+std::string WindowText(HWND hwnd);
+std::string ClassName(HWND hwnd);
+
+// The message text of a message box: the static control that holds text.
+std::string MessageBoxText(HWND dialog);
+
+// The texts of the dialog's buttons, in child order.
+std::vector<std::string> ButtonTexts(HWND dialog);
+
+// Clicks the dialog's button with control id `id` (IDOK, IDYES, ...). False when it has none.
+bool PressDialogButton(HWND dialog, int id);
+
+// Waits until `hwnd` is gone.
+bool WaitWindowGone(HWND hwnd, DWORD timeout_ms = 10000);
+
+}  // namespace nxtest

@@ -1,0 +1,30 @@
+// Places tests work in.
+#pragma once
+
+#include <string>
+
+namespace nxtest {
+
+// The folder of the running test program (where every test helper program lies).
+std::string TestBinFolder();
+
+// A new empty folder under the system's temporary folder; removed with its contents when the
+// object goes out of scope.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "\\" + name; }
+
+ private:
+  std::string path_;
+};
+
+bool FileExists(const std::string& path);
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+
+}  // namespace nxtest
