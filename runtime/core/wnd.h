@@ -1,5 +1,11 @@
-// The framework's window object: the C++ object behind a live window or unit control.
-// Service codes 2006 and 2007 hand these out; library code uses Handle() to reach the window.
+// The framework's window object: the C++ object behind a live window or unit control, and the
+// thin layer that routes a window's messages to it.
+//
+// One shared window procedure binds the object at WM_NCCREATE (our own classes) or by
+// subclassing (system controls such as "BUTTON"), forwards every message to WindowProc, and
+// detaches the object after WM_NCDESTROY so no message ever reaches a destroyed object.
+// Parents reflect child notifications (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*, WM_DRAWITEM,
+// WM_MEASUREITEM, WM_DELETEITEM, WM_COMPAREITEM, scrolls) back to the child's object first.
 #pragma once
 
 #include <windows.h>
@@ -11,12 +17,53 @@ class Wnd {
   Wnd() = default;
   Wnd(const Wnd&) = delete;
   Wnd& operator=(const Wnd&) = delete;
-  virtual ~Wnd() = default;
+  virtual ~Wnd();
 
   HWND Handle() const { return hwnd_; }
 
+  // The object bound to `hwnd`, or null.
+  static Wnd* FromHandle(HWND hwnd);
+
+  // Creates a window of a class registered with Wnd::ClassProc as its procedure (see
+  // RegisterWndClass) and binds this object to it. Returns the handle or null.
+  HWND Create(DWORD ex_style, const char* class_name, const char* title, DWORD style, int x, int y,
+              int width, int height, HWND parent, HMENU menu_or_id);
+  // Creates a window of a system class (e.g. "BUTTON") and subclasses it.
+  HWND CreateSubclassed(DWORD ex_style, const char* class_name, const char* title, DWORD style, int x,
+                        int y, int width, int height, HWND parent, HMENU menu_or_id);
+
+  // Registers a window class whose procedure binds Wnd objects. Repeated calls are harmless.
+  static bool RegisterWndClass(const char* class_name, UINT class_style, HCURSOR cursor,
+                               HBRUSH background, HICON icon = nullptr);
+
+  // The message pre-translation step of the message loop.
+  virtual bool PreTranslateMessage(MSG* /*msg*/) { return false; }
+
+  static LRESULT CALLBACK ClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
  protected:
+  // Every message of the window. The default passes it on with Default().
+  virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) { return Default(msg, wp, lp); }
+  // The subclassed control's own procedure, or DefWindowProcA.
+  LRESULT Default(UINT msg, WPARAM wp, LPARAM lp);
+  // A notification the parent reflected back to this control. True when handled.
+  virtual bool OnReflectedMessage(UINT /*msg*/, WPARAM /*wp*/, LPARAM /*lp*/, LRESULT* /*result*/) {
+    return false;
+  }
+  // Called after WM_NCDESTROY, when the handle is already detached. An object that owns
+  // itself deletes itself here.
+  virtual void OnFinalMessage() {}
+
   HWND hwnd_ = nullptr;
+
+ private:
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static LRESULT Route(Wnd* self, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static bool Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
+  void Attach(HWND hwnd);
+  void Detach();
+
+  WNDPROC original_ = nullptr;  // set for subclassed system controls
 };
 
 }  // namespace nx

@@ -1,0 +1,150 @@
+#include "runtime/core/wnd.h"
+
+namespace nx {
+namespace {
+
+// The window property that holds the bound object.
+constexpr char kObjectProperty[] = "nx.Wnd";
+
+// The object being created by this thread, bound at the first message its window receives.
+thread_local Wnd* t_creating = nullptr;
+
+}  // namespace
+
+Wnd::~Wnd() {
+  // An object deleted while its window still lives must not receive further messages.
+  if (hwnd_) {
+    HWND h = hwnd_;
+    Detach();
+    DestroyWindow(h);
+  }
+}
+
+Wnd* Wnd::FromHandle(HWND hwnd) {
+  return hwnd ? static_cast<Wnd*>(GetPropA(hwnd, kObjectProperty)) : nullptr;
+}
+
+bool Wnd::RegisterWndClass(const char* class_name, UINT class_style, HCURSOR cursor, HBRUSH background,
+                           HICON icon) {
+  WNDCLASSA existing;
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  if (GetClassInfoA(instance, class_name, &existing)) return true;
+  WNDCLASSA wc = {};
+  wc.style = class_style;
+  wc.lpfnWndProc = &Wnd::ClassProc;
+  wc.hInstance = instance;
+  wc.hCursor = cursor;
+  wc.hbrBackground = background;
+  wc.hIcon = icon;
+  wc.lpszClassName = class_name;
+  return RegisterClassA(&wc) != 0;
+}
+
+void Wnd::Attach(HWND hwnd) {
+  hwnd_ = hwnd;
+  SetPropA(hwnd, kObjectProperty, this);
+}
+
+void Wnd::Detach() {
+  if (!hwnd_) return;
+  if (original_) {
+    SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+  }
+  RemovePropA(hwnd_, kObjectProperty);
+  hwnd_ = nullptr;
+}
+
+HWND Wnd::Create(DWORD ex_style, const char* class_name, const char* title, DWORD style, int x, int y,
+                 int width, int height, HWND parent, HMENU menu_or_id) {
+  Wnd* outer = t_creating;
+  t_creating = this;
+  HWND hwnd = CreateWindowExA(ex_style, class_name, title, style, x, y, width, height, parent, menu_or_id,
+                              GetModuleHandleA(nullptr), nullptr);
+  t_creating = outer;
+  if (!hwnd) Detach();
+  return hwnd;
+}
+
+HWND Wnd::CreateSubclassed(DWORD ex_style, const char* class_name, const char* title, DWORD style, int x,
+                           int y, int width, int height, HWND parent, HMENU menu_or_id) {
+  HWND hwnd = CreateWindowExA(ex_style, class_name, title, style, x, y, width, height, parent, menu_or_id,
+                              GetModuleHandleA(nullptr), nullptr);
+  if (!hwnd) return nullptr;
+  Attach(hwnd);
+  original_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Wnd::SubclassProc)));
+  return hwnd;
+}
+
+LRESULT Wnd::Default(UINT msg, WPARAM wp, LPARAM lp) {
+  if (original_) return CallWindowProcA(original_, hwnd_, msg, wp, lp);
+  return DefWindowProcA(hwnd_, msg, wp, lp);
+}
+
+bool Wnd::Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+  HWND child = nullptr;
+  switch (msg) {
+    case WM_COMMAND:
+      child = reinterpret_cast<HWND>(lp);
+      break;
+    case WM_NOTIFY:
+      child = lp ? reinterpret_cast<const NMHDR*>(lp)->hwndFrom : nullptr;
+      break;
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      child = reinterpret_cast<HWND>(lp);
+      break;
+    case WM_DRAWITEM:
+      child = lp ? reinterpret_cast<const DRAWITEMSTRUCT*>(lp)->hwndItem : nullptr;
+      break;
+    case WM_DELETEITEM:
+      child = lp ? reinterpret_cast<const DELETEITEMSTRUCT*>(lp)->hwndItem : nullptr;
+      break;
+    case WM_COMPAREITEM:
+      child = lp ? reinterpret_cast<const COMPAREITEMSTRUCT*>(lp)->hwndItem : nullptr;
+      break;
+    default:
+      return false;
+  }
+  Wnd* target = FromHandle(child);
+  return target && target->OnReflectedMessage(msg, wp, lp, result);
+}
+
+LRESULT Wnd::Route(Wnd* self, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  LRESULT reflected = 0;
+  if (Reflect(msg, wp, lp, &reflected)) return reflected;
+
+  LRESULT result = self->WindowProc(msg, wp, lp);
+
+  if (msg == WM_NCDESTROY) {
+    // The window is gone: detach, then let the object end its own life.
+    if (self->hwnd_ == hwnd) self->Detach();
+    self->OnFinalMessage();
+  }
+  return result;
+}
+
+LRESULT CALLBACK Wnd::ClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Wnd* self = FromHandle(hwnd);
+  if (!self && t_creating) {
+    // The first message of a window being created by Create(): bind it now.
+    self = t_creating;
+    t_creating = nullptr;
+    self->Attach(hwnd);
+  }
+  if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
+  return Route(self, hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK Wnd::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  Wnd* self = FromHandle(hwnd);
+  if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
+  return Route(self, hwnd, msg, wp, lp);
+}
+
+}  // namespace nx
