@@ -1,0 +1,173 @@
+#include "runtime/picture/render.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/picture/alpha_composite.h"
+#include "runtime/picture/decoded_picture.h"
+#include "runtime/picture/gdi_owners.h"
+
+namespace nx {
+namespace {
+
+HBITMAP BitmapFromDib(HDC dc, const std::uint8_t* block) {
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(block);
+  return CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, block + kDibPixelOffset, info,
+                        DIB_RGB_COLORS);
+}
+
+// GIF: the DIB becomes a device bitmap of the logical screen's size, compatible with `dc`.
+HBITMAP GifBitmap(HDC dc, const DecodedPicture& picture) {
+  BitmapHandle dib(BitmapFromDib(dc, picture.pixels));
+  if (!dib) return nullptr;
+  BitmapHandle copy(CreateCompatibleBitmap(dc, picture.width, picture.height));
+  MemoryDc from(dc), to(dc);
+  if (!copy || !from || !to) return nullptr;
+  {
+    ScopedSelect from_selection(from.get(), dib.get());
+    ScopedSelect to_selection(to.get(), copy.get());
+    BitBlt(to.get(), 0, 0, picture.width, picture.height, from.get(), 0, 0, SRCCOPY);
+  }
+  return copy.Release();
+}
+
+// PNG: composited over the background into a 32-bit top-down DIB.
+HBITMAP PngBitmap(HDC dc, const DecodedPicture& picture, COLORREF background) {
+  const std::size_t count = std::size_t(picture.width) * std::size_t(picture.height);
+  PixelBlock pixels(static_cast<std::uint8_t*>(std::malloc(count * 4 != 0 ? count * 4 : 1)));
+  if (pixels == nullptr) return nullptr;
+  CompositeOverBackground(picture.pixels, pixels.get(), count, background);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = -picture.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, pixels.get(), &info, DIB_RGB_COLORS);
+}
+
+// JPEG and BMP: packed B,G,R rows into the 32-bit-aligned rows of a bottom-up 24-bit DIB.
+HBITMAP PackedRgbBitmap(HDC dc, const DecodedPicture& picture) {
+  const std::size_t packed = std::size_t(picture.width) * 3;
+  const std::size_t stride = (std::size_t(picture.width) * 24 + 31) / 32 * 4;
+  const std::size_t rows = std::size_t(picture.height);
+  PixelBlock pixels(static_cast<std::uint8_t*>(std::calloc(stride * rows != 0 ? stride * rows : 1, 1)));
+  if (pixels == nullptr) return nullptr;
+  for (std::size_t y = 0; y < rows; ++y) {
+    std::memcpy(pixels.get() + y * stride, picture.pixels + y * packed, packed);
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = picture.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  return CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, pixels.get(), &info, DIB_RGB_COLORS);
+}
+
+// Key-coloured pixels leave the destination as it was: dst ^ pic, cleared where the mask is
+// 0 (picture pixels), then ^ pic again restores dst under the key and leaves pic elsewhere.
+void DrawTransparent(const PictureRender& render, int x, int y, int width, int height,
+                     COLORREF key) {
+  MemoryDc picture_dc(render.dc), mask_dc(render.dc);
+  BitmapHandle mask(CreateBitmap(render.width, render.height, 1, 1, nullptr));
+  if (!picture_dc || !mask_dc || !mask) return;
+  ScopedSelect picture_selection(picture_dc.get(), render.bitmap);
+  ScopedSelect mask_selection(mask_dc.get(), mask.get());
+  // Colour to monochrome: pixels of the background colour become 1.
+  SetBkColor(picture_dc.get(), key);
+  BitBlt(mask_dc.get(), 0, 0, render.width, render.height, picture_dc.get(), 0, 0, SRCCOPY);
+
+  // Monochrome to colour on the destination: 1 bits white, 0 bits black.
+  ScopedColours colours(render.dc, RGB(255, 255, 255), RGB(0, 0, 0));
+  StretchBlt(render.dc, x, y, width, height, picture_dc.get(), 0, 0, render.width, render.height,
+             SRCINVERT);
+  StretchBlt(render.dc, x, y, width, height, mask_dc.get(), 0, 0, render.width, render.height,
+             SRCAND);
+  StretchBlt(render.dc, x, y, width, height, picture_dc.get(), 0, 0, render.width, render.height,
+             SRCINVERT);
+}
+
+}  // namespace
+
+int SelectStretchMode(HDC dc) {
+  DEVMODEA mode{};
+  mode.dmSize = sizeof mode;
+  const int stretch =
+      EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode) && mode.dmBitsPerPel > 16
+          ? HALFTONE
+          : COLORONCOLOR;
+  SetStretchBltMode(dc, stretch);
+  return stretch;
+}
+
+int PrepareRender(HDC dc, const DecodedPicture* picture, PictureRender* render,
+                  COLORREF background) {
+  if (render == nullptr) return 0;
+  std::memset(render, 0, sizeof *render);
+  if (picture == nullptr || picture->kind == kPictureNone || dc == nullptr) return 0;
+  render->dc = dc;
+  render->kind = picture->kind;
+  render->width = picture->width;
+  render->height = picture->height;
+
+  if (picture->kind == kPictureIcon || picture->kind == kPictureCursor) {
+    render->icon = static_cast<HICON>(picture->icon);
+    return 1;
+  }
+  if (picture->pixels == nullptr) return 0;
+  switch (picture->kind) {
+    case kPictureGif:
+      render->bitmap = GifBitmap(dc, *picture);
+      break;
+    case kPicturePcx8:
+      render->bitmap = BitmapFromDib(dc, picture->pixels);
+      break;
+    case kPicturePcx1:
+      render->bitmap = CreateBitmap(picture->width, picture->height, 1, 1, picture->pixels);
+      break;
+    case kPicturePng:
+      render->bitmap = PngBitmap(dc, *picture, background);
+      break;
+    default:
+      render->bitmap = PackedRgbBitmap(dc, *picture);
+      break;
+  }
+  return render->bitmap != nullptr ? 1 : 0;
+}
+
+void DrawRender(const PictureRender* render, int x, int y, int width, int height, DWORD rop) {
+  if (render == nullptr || render->dc == nullptr) return;
+  SelectStretchMode(render->dc);
+  if (width == -1) width = render->width;
+  if (height == -1) height = render->height;
+
+  if (render->kind == kPictureIcon || render->kind == kPictureCursor) {
+    if (render->icon != nullptr) {
+      DrawIconEx(render->dc, x, y, render->icon, width, height, 0, nullptr, DI_NORMAL);
+    }
+    return;
+  }
+  if (render->bitmap == nullptr) return;
+  const auto signed_rop = static_cast<std::int32_t>(rop);
+  if (signed_rop < 0) {
+    DrawTransparent(*render, x, y, width, height,
+                    static_cast<COLORREF>(0u - static_cast<std::uint32_t>(rop)));
+    return;
+  }
+  MemoryDc source(render->dc);
+  if (!source) return;
+  ScopedSelect selection(source.get(), render->bitmap);
+  StretchBlt(render->dc, x, y, width, height, source.get(), 0, 0, render->width, render->height,
+             rop);
+}
+
+void ReleaseRender(PictureRender* render) {
+  if (render == nullptr) return;
+  if (render->bitmap != nullptr) DeleteObject(render->bitmap);
+  std::memset(render, 0, sizeof *render);
+}
+
+}  // namespace nx
