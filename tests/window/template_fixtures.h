@@ -1,0 +1,28 @@
+// The two template segments the format tests read: the installer's and a small one made from
+// templates/small_window.toml by the same generator, both linked in as read-only data.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "resources/installer_template.h"
+
+extern "C" {
+extern const std::uint8_t nx_small_template_segment[];
+extern const std::uint32_t nx_small_template_length;
+}
+
+namespace nx::testing {
+
+// A code base as the installer's would be: below 4 GiB, so entry addresses fit a dword.
+inline constexpr std::uint32_t kCodeBase = 0x10401000;
+
+inline std::span<const std::uint8_t> SmallSegment() {
+  return {nx_small_template_segment, nx_small_template_length};
+}
+inline std::vector<std::uint8_t> CopyOf(std::span<const std::uint8_t> bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
+}  // namespace nx::testing
