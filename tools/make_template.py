@@ -289,14 +289,14 @@ def parse_hex(value, what):
         raise DescriptionError(f"{what}: {e}") from e
 
 
-def logfont(spec, what):
+def logfont(fields, what):
     """A 60-byte LOGFONTA from {height, weight, ..., face}; an empty value is the default font."""
-    if spec in ("", None):
+    if fields in ("", None):
         return b""
-    if not isinstance(spec, dict):
+    if not isinstance(fields, dict):
         raise DescriptionError(f"{what}: a font is a table of LOGFONTA fields")
     data = bytearray(LOGFONT_SIZE)
-    for key, value in spec.items():
+    for key, value in fields.items():
         if key == "face":
             face = encode_text(value, f"{what}.face")
             if len(face) >= FACE_SIZE:

@@ -35,7 +35,9 @@ class BlockReader {
   std::uint32_t Dword() { return Readable() ? reader_.ReadU32() : 0; }
   std::int32_t Int() { return static_cast<std::int32_t>(Dword()); }
   std::uint16_t Word16() { return Readable() ? reader_.ReadU16() : 0; }
-  std::span<const std::uint8_t> Bytes() { return Readable() ? reader_.ReadByteArray() : std::span<const std::uint8_t>{}; }
+  std::span<const std::uint8_t> Bytes() {
+    return Readable() ? reader_.ReadByteArray() : std::span<const std::uint8_t>{};
+  }
   std::string_view Text() { return Readable() ? reader_.ReadCountedText() : std::string_view{}; }
 
  private:
@@ -89,7 +91,9 @@ static_assert(offsetof(LogFontA, face_name) == 28);
 
 inline constexpr std::size_t kLogFontSize = sizeof(LogFontA);
 // A font array of any other length stands for the default GUI font.
-inline bool IsStoredFont(std::span<const std::uint8_t> font) { return font.size() == kLogFontSize; }
+inline bool IsStoredFont(std::span<const std::uint8_t> font) {
+  return font.size() == kLogFontSize;
+}
 // The stored font as a record (all zero when the array is not a stored font).
 LogFontA ReadLogFont(std::span<const std::uint8_t> font);
 // The face name of a stored font: its bytes up to the first zero, at most 31 (the record's

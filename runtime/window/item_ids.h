@@ -14,7 +14,9 @@ constexpr bool IsUnitId(std::uint32_t id) {
 constexpr bool IsMenuItemId(std::uint32_t id) {
   return (id >> 28) == 2 && ((id >> 24) & 0xF) == 6;
 }
-constexpr bool IsWindowItemId(std::uint32_t id) { return (id >> 16) == 0x0601; }
+constexpr bool IsWindowItemId(std::uint32_t id) {
+  return (id >> 16) == 0x0601;
+}
 
 // The check every id lookup starts with: the low 24 bits and bits 24-27 are both non-zero.
 // Window ids pass it (0x52010001), and so do every valid unit and menu item id.

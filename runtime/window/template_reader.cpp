@@ -19,7 +19,8 @@ std::unique_ptr<WindowRecord> ReadWindowRecord(ByteReader& r, std::uint32_t wind
   std::uint32_t count = r.ReadU32();
   auto table_bytes = r.ReadByteArray();
   if (!r.Ok()) return nullptr;
-  auto table = UnitTable::FromBytes(std::vector<std::uint8_t>(table_bytes.begin(), table_bytes.end()), count);
+  auto table = UnitTable::FromBytes(
+      std::vector<std::uint8_t>(table_bytes.begin(), table_bytes.end()), count);
   if (!table) return nullptr;
   record->units = std::move(*table);
   record->live_objects.assign(count, nullptr);

@@ -5,7 +5,9 @@
 namespace nx {
 namespace {
 
-std::uint32_t Offset(const ByteReader& r) { return static_cast<std::uint32_t>(r.Position()); }
+std::uint32_t Offset(const ByteReader& r) {
+  return static_cast<std::uint32_t>(r.Position());
+}
 
 }  // namespace
 

@@ -99,12 +99,14 @@ struct UnitRecordView {
   std::span<const std::uint8_t> block;  // empty when the type stores nothing
   UnitRecordOffsets offsets{};
 
-  std::uint32_t ChildAt(std::uint32_t i) const;   // 0 past the end
-  EventBinding EventAt(std::uint32_t i) const;    // {0, 0} past the end
+  std::uint32_t ChildAt(std::uint32_t i) const;  // 0 past the end
+  EventBinding EventAt(std::uint32_t i) const;   // {0, 0} past the end
   // The handler bound to `event` (the first binding with that number), or 0 when none.
   std::uint32_t HandlerFor(std::int32_t event) const;
   // Byte size of the mouse-pointer field (length dword + bytes) and of the tag (with its 0).
-  std::uint32_t MousePointerFieldSize() const { return 4 + static_cast<std::uint32_t>(mouse_pointer.size()); }
+  std::uint32_t MousePointerFieldSize() const {
+    return 4 + static_cast<std::uint32_t>(mouse_pointer.size());
+  }
   std::uint32_t TagFieldSize() const { return static_cast<std::uint32_t>(tag.size()) + 1; }
 
  private:

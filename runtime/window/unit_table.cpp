@@ -37,7 +37,7 @@ std::optional<UnitTable> UnitTable::FromBytes(std::vector<std::uint8_t> bytes,
 
     auto item = std::span<const std::uint8_t>(table.bytes_).subspan(start + 4, length);
     bool parsed = IsMenuPosition(i, table.IdAt(i)) ? MenuItemView::Parse(item).has_value()
-                                                    : UnitRecordView::Parse(item).has_value();
+                                                   : UnitRecordView::Parse(item).has_value();
     if (!parsed) return std::nullopt;
   }
   // Items never share bytes: a splice of one item must not change another.
@@ -81,8 +81,7 @@ std::optional<std::uint32_t> UnitTable::FindPosition(std::uint32_t id) const {
   return std::nullopt;
 }
 
-std::span<const std::uint8_t> UnitTable::FindItem(std::uint32_t id,
-                                                  std::uint32_t* position) const {
+std::span<const std::uint8_t> UnitTable::FindItem(std::uint32_t id, std::uint32_t* position) const {
   auto found = FindPosition(id);
   if (!found) return {};
   if (position) *position = *found;
@@ -119,11 +118,21 @@ bool UnitTable::SetUnitField(std::uint32_t position, UnitField field, std::int32
   if (!unit) return false;
   std::uint32_t offset = 0;
   switch (field) {
-    case UnitField::kLeft: offset = unit->offsets.left; break;
-    case UnitField::kTop: offset = unit->offsets.top; break;
-    case UnitField::kWidth: offset = unit->offsets.width; break;
-    case UnitField::kHeight: offset = unit->offsets.height; break;
-    case UnitField::kUnitFlags: offset = unit->offsets.unit_flags; break;
+    case UnitField::kLeft:
+      offset = unit->offsets.left;
+      break;
+    case UnitField::kTop:
+      offset = unit->offsets.top;
+      break;
+    case UnitField::kWidth:
+      offset = unit->offsets.width;
+      break;
+    case UnitField::kHeight:
+      offset = unit->offsets.height;
+      break;
+    case UnitField::kUnitFlags:
+      offset = unit->offsets.unit_flags;
+      break;
   }
   StoreU32(bytes_.data() + ItemStart(position) + 4 + offset, static_cast<std::uint32_t>(value));
   return true;

@@ -39,7 +39,9 @@ class WindowMap {
  public:
   std::size_t Count() const { return records_.size(); }
   bool Empty() const { return records_.empty(); }
-  WindowRecord* At(std::size_t index) { return index < records_.size() ? records_[index].get() : nullptr; }
+  WindowRecord* At(std::size_t index) {
+    return index < records_.size() ? records_[index].get() : nullptr;
+  }
   const WindowRecord* At(std::size_t index) const {
     return index < records_.size() ? records_[index].get() : nullptr;
   }

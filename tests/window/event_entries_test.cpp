@@ -11,7 +11,8 @@
 extern "C" const std::uint8_t nx_event_entries[] asm("nx_event_entries");
 
 extern "C" nx::ProcResult NX_STDCALL TestOnFirst() asm("nx_OnFirst");
-extern "C" nx::ProcResult NX_STDCALL TestOnSecond(std::int32_t a, std::int32_t b) asm("nx_OnSecond");
+extern "C" nx::ProcResult NX_STDCALL TestOnSecond(std::int32_t a,
+                                                  std::int32_t b) asm("nx_OnSecond");
 extern "C" nx::ProcResult NX_STDCALL TestOnThird() asm("nx_OnThird");
 
 static int entry_calls[3];

@@ -23,8 +23,15 @@ constexpr std::uint32_t kT = 0x04;   // tab stop
 constexpr std::uint32_t kB4 = 0x10;  // bit 4 as the design tool stored it
 
 // Entry slots of the installer's procedures.
-enum Slot { kWindowCreated, kAgreeClicked, kInstallClicked, kBrowseClicked,
-            kChangeFolderReleased, kQuitClicked, kProgressTick };
+enum Slot {
+  kWindowCreated,
+  kAgreeClicked,
+  kInstallClicked,
+  kBrowseClicked,
+  kChangeFolderReleased,
+  kQuitClicked,
+  kProgressTick
+};
 
 // Type ids: (library << 16) + type.
 constexpr std::uint32_t kWindow = 0x00010001, kEditBox = 0x00010005, kPictureBox = 0x00010006,
@@ -69,11 +76,21 @@ BlockContents Walk(std::span<const std::uint8_t> block, const Layout& layout) {
   if (r.Version() >= 2) ops += layout.v2;
   for (char op : ops) {
     switch (op) {
-      case 'd': c.numbers.push_back(r.Dword()); break;
-      case 'w': c.numbers.push_back(r.Word16()); break;
-      case 'f': c.fonts.push_back(r.Bytes()); break;
-      case 'p': c.pictures.push_back(r.Bytes()); break;
-      case 't': c.texts.emplace_back(r.Text()); break;
+      case 'd':
+        c.numbers.push_back(r.Dword());
+        break;
+      case 'w':
+        c.numbers.push_back(r.Word16());
+        break;
+      case 'f':
+        c.fonts.push_back(r.Bytes());
+        break;
+      case 'p':
+        c.pictures.push_back(r.Bytes());
+        break;
+      case 't':
+        c.texts.emplace_back(r.Text());
+        break;
     }
   }
   c.exact = r.AtEnd();
@@ -123,6 +140,7 @@ const FontCase kFont12 = {-12, 400, 0, ""};
 const FontCase kFont12Bold = {-12, 700, 0, ""};
 const FontCase kFont14Bold = {-14, 700, 0, ""};
 
+// clang-format off
 const std::vector<UnitCase>& InstallerUnits() {
   static const std::vector<UnitCase> units = {
       {0x1601653A, "超级链接框1", kHyperlink, 0, 128, 160, 104, 16, kV | kB4, {}, {}, 1,
@@ -182,6 +200,7 @@ const std::vector<UnitCase>& InstallerUnits() {
   };
   return units;
 }
+// clang-format on
 
 std::uint32_t Be32(const std::uint8_t* p) {
   return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
@@ -205,8 +224,8 @@ std::pair<std::uint32_t, std::uint32_t> PictureSize(std::span<const std::uint8_t
         if (p[i] != 0xFF) break;
         std::uint8_t marker = p[i + 1];
         std::size_t length = std::size_t{p[i + 2]} << 8 | p[i + 3];
-        if (marker == 0xC0) return {std::uint32_t{p[i + 7]} << 8 | p[i + 8],
-                                    std::uint32_t{p[i + 5]} << 8 | p[i + 6]};
+        if (marker == 0xC0)
+          return {std::uint32_t{p[i + 7]} << 8 | p[i + 8], std::uint32_t{p[i + 5]} << 8 | p[i + 6]};
         i += 2 + length;
       }
       break;

@@ -72,8 +72,12 @@ Landmarks Locate(std::span<const std::uint8_t> s) {
   return m;
 }
 
-std::uint32_t Get(const std::vector<std::uint8_t>& b, std::size_t at) { return LoadU32(&b[at]); }
-void Put(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) { StoreU32(&b[at], v); }
+std::uint32_t Get(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return LoadU32(&b[at]);
+}
+void Put(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+  StoreU32(&b[at], v);
+}
 
 TEST(MalformedTemplate, ImpossibleLengthsCountsAndOffsetsAreRefused) {
   const auto original = CopyOf(SmallSegment());
@@ -83,7 +87,9 @@ TEST(MalformedTemplate, ImpossibleLengthsCountsAndOffsetsAreRefused) {
   ASSERT_TRUE(LoadWindowMap(original, 0, &reference));
   const UnitTable& units = reference.At(0)->units;
   // Byte position of an item's length dword, and of a field of its record.
-  auto item_at = [&](std::uint32_t i) { return m.table + 8 * m.count + Get(original, m.OffsetSlot(i)); };
+  auto item_at = [&](std::uint32_t i) {
+    return m.table + 8 * m.count + Get(original, m.OffsetSlot(i));
+  };
   auto label = *units.UnitAt(3);
   auto menu = *units.MenuItemAt(1);
   const std::size_t label_item = item_at(3);
@@ -95,12 +101,13 @@ TEST(MalformedTemplate, ImpossibleLengthsCountsAndOffsetsAreRefused) {
     Mutation mutate;
   } cases[] = {
       {"window index not a multiple of 8", [&](auto& b) { Put(b, m.index_length, 12); }},
-      {"window index longer than the segment", [&](auto& b) { Put(b, m.index_length, 0xFFFFFFF8); }},
+      {"window index longer than the segment",
+       [&](auto& b) { Put(b, m.index_length, 0xFFFFFFF8); }},
       {"more windows than records",
        [&](auto& b) {
          Put(b, m.index_length, 24);
          b.insert(b.begin() + 4 + 8, {0x04, 0x00, 0x01, 0x52});  // a third id ...
-         b.insert(b.begin() + 4 + 24 - 4, {0, 0, 0, 0});        // ... and its slot
+         b.insert(b.begin() + 4 + 24 - 4, {0, 0, 0, 0});         // ... and its slot
        }},
       {"text 1 longer than the segment", [&](auto& b) { Put(b, m.text1_length, 0x7FFFFFFF); }},
       {"no items", [&](auto& b) { Put(b, m.item_count, 0); }},
@@ -110,10 +117,13 @@ TEST(MalformedTemplate, ImpossibleLengthsCountsAndOffsetsAreRefused) {
       {"item offset beyond the table", [&](auto& b) { Put(b, m.OffsetSlot(4), 0x00100000); }},
       {"item offset near 2^32", [&](auto& b) { Put(b, m.OffsetSlot(4), 0xFFFFFFFE); }},
       {"length dword across the table's end",
-       [&](auto& b) { Put(b, m.OffsetSlot(4), static_cast<std::uint32_t>(table_size - 8 * m.count - 2)); }},
+       [&](auto& b) {
+         Put(b, m.OffsetSlot(4), static_cast<std::uint32_t>(table_size - 8 * m.count - 2));
+       }},
       {"item length past the table", [&](auto& b) { Put(b, item_at(4), 0x00010000); }},
       {"item length near 2^32", [&](auto& b) { Put(b, item_at(4), 0xFFFFFFFF); }},
-      {"two items sharing bytes", [&](auto& b) { Put(b, m.OffsetSlot(4), Get(b, m.OffsetSlot(3))); }},
+      {"two items sharing bytes",
+       [&](auto& b) { Put(b, m.OffsetSlot(4), Get(b, m.OffsetSlot(3))); }},
       {"child count past the item",
        [&](auto& b) { Put(b, label_item + 4 + label.offsets.children, 0x40000000); }},
       {"event count past the item",

@@ -51,7 +51,7 @@ TEST_F(SmallTemplate, FindsWindowsByIdAfterTheIdCheck) {
     std::uint32_t id;
     int index;  // -1: not found
   } cases[] = {
-      {0x52010002, 0}, {0x52010003, 1}, {0x52010004, -1},
+      {0x52010002, 0},  {0x52010003, 1},  {0x52010004, -1},
       {0x00000000, -1}, {0x52000000, -1},  // low 24 bits zero
       {0x40010002, -1},                    // bits 24-27 zero
   };
@@ -73,16 +73,14 @@ TEST_F(SmallTemplate, FindsItemsByIdAndRejectsOtherIds) {
     std::uint32_t id;
     int position;  // -1: not found
   } cases[] = {
-      {0x06010000, 0},   // the window item, by item 0's own id
-      {0x26010001, 1},   // menu items
-      {0x26010002, 2},
-      {0x16010003, 3},   // units
-      {0x16010005, 5},
-      {0x16019999, -1},  // a unit id the table does not hold
-      {0x36010006, -1},  // stored at position 6, but neither a unit nor a menu id
-      {0x06020000, -1},  // a window-item-like id that is not item 0's
-      {0x16000000, -1},  // low 24 bits zero
-      {0x10010003, -1},  // bits 24-27 zero
+      {0x06010000, 0},                     // the window item, by item 0's own id
+      {0x26010001, 1},                     // menu items
+      {0x26010002, 2},  {0x16010003, 3},   // units
+      {0x16010005, 5},  {0x16019999, -1},  // a unit id the table does not hold
+      {0x36010006, -1},                    // stored at position 6, but neither a unit nor a menu id
+      {0x06020000, -1},                    // a window-item-like id that is not item 0's
+      {0x16000000, -1},                    // low 24 bits zero
+      {0x10010003, -1},                    // bits 24-27 zero
       {0, -1},
   };
   for (const Case& c : cases) {
@@ -159,7 +157,7 @@ TEST_F(SmallTemplate, MenuItemsLeadTheTable) {
   EXPECT_EQ(menu->value_2, 6u);
   EXPECT_EQ(menu->menu_flags, 4u);
   EXPECT_EQ(menu->caption, "文件");
-  EXPECT_FALSE(Units().UnitAt(1));      // a menu item is not a unit record
+  EXPECT_FALSE(Units().UnitAt(1));  // a menu item is not a unit record
   EXPECT_TRUE(Units().BlockAt(1).empty());
   EXPECT_FALSE(Units().MenuItemAt(3));  // nor a unit a menu item
   EXPECT_EQ(map_.At(1)->units.CountLeadingMenuItems(), 0u);

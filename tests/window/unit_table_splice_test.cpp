@@ -17,12 +17,15 @@ namespace {
 using testing::kCodeBase;
 using testing::SmallSegment;
 
-std::vector<std::uint8_t> Bytes(std::span<const std::uint8_t> s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> Bytes(std::span<const std::uint8_t> s) {
+  return {s.begin(), s.end()};
+}
 
 // Item offsets as stored in the table.
 std::vector<std::uint32_t> Offsets(const UnitTable& t) {
   std::vector<std::uint32_t> out;
-  for (std::uint32_t i = 0; i < t.Count(); ++i) out.push_back(LoadU32(&t.Bytes()[4 * t.Count() + 4 * i]));
+  for (std::uint32_t i = 0; i < t.Count(); ++i)
+    out.push_back(LoadU32(&t.Bytes()[4 * t.Count() + 4 * i]));
   return out;
 }
 
@@ -124,8 +127,10 @@ TEST_F(Splice, FixedFieldsChangeInPlace) {
   struct Case {
     UnitField field;
     std::int32_t value;
-  } cases[] = {{UnitField::kLeft, -32627}, {UnitField::kTop, 12},
-               {UnitField::kWidth, 32627},  {UnitField::kHeight, 0},
+  } cases[] = {{UnitField::kLeft, -32627},
+               {UnitField::kTop, 12},
+               {UnitField::kWidth, 32627},
+               {UnitField::kHeight, 0},
                {UnitField::kUnitFlags, 0x13}};
   for (const Case& c : cases) ASSERT_TRUE(table_->SetUnitField(4, c.field, c.value));
   auto u = table_->UnitAt(4);
@@ -146,9 +151,9 @@ TEST_F(Splice, WritesOutsideAnItemAreRefused) {
   EXPECT_FALSE(table_->Splice(3, size + 1, 0, one));
   EXPECT_FALSE(table_->Splice(3, size - 2, 3, one));
   EXPECT_FALSE(table_->Splice(3, 0, 0xFFFFFFFF, one));
-  EXPECT_FALSE(table_->Splice(7, 0, 0, one));                // past the last item
-  EXPECT_FALSE(table_->SetTag(1, "x"));                      // a menu item has no tag
-  EXPECT_FALSE(table_->SetMenuCaption(3, "x"));              // a unit has no caption
+  EXPECT_FALSE(table_->Splice(7, 0, 0, one));    // past the last item
+  EXPECT_FALSE(table_->SetTag(1, "x"));          // a menu item has no tag
+  EXPECT_FALSE(table_->SetMenuCaption(3, "x"));  // a unit has no caption
   EXPECT_FALSE(table_->SetUnitField(2, UnitField::kLeft, 1));
   EXPECT_FALSE(table_->SetUnitField(9, UnitField::kLeft, 1));
   EXPECT_EQ(Bytes(table_->Bytes()), all);
@@ -158,9 +163,9 @@ TEST_F(Splice, WritesOutsideAnItemAreRefused) {
 std::vector<std::uint8_t> MakeUnit(std::string_view tag) {
   std::vector<std::uint8_t> r(24, 0);  // type, delegate, reserved
   StoreU32(r.data(), 0x0001000A);
-  r.insert(r.end(), {'u', 0, 0});   // name "u", empty text 2
-  r.insert(r.end(), 4 + 16 + 4 + 4, 0);  // live object, position, cursor, parent
-  r.insert(r.end(), 4, 0);          // no children
+  r.insert(r.end(), {'u', 0, 0});               // name "u", empty text 2
+  r.insert(r.end(), 4 + 16 + 4 + 4, 0);         // live object, position, cursor, parent
+  r.insert(r.end(), 4, 0);                      // no children
   r.insert(r.end(), {4, 0, 0, 0, 0, 0, 0, 0});  // mouse pointer: 4 zero bytes
   r.insert(r.end(), tag.begin(), tag.end());
   r.push_back(0);
@@ -171,7 +176,8 @@ std::vector<std::uint8_t> MakeUnit(std::string_view tag) {
 TEST(SpliceStorageOrder, ItemsStoredBehindMoveWhateverTheirPosition) {
   // Three items stored in the reverse of their positions: the window item last.
   const std::uint32_t ids[] = {0x06010000, 0x16000001, 0x16000002};
-  std::vector<std::vector<std::uint8_t>> records = {MakeUnit("w"), MakeUnit("one"), MakeUnit("two")};
+  std::vector<std::vector<std::uint8_t>> records = {MakeUnit("w"), MakeUnit("one"),
+                                                    MakeUnit("two")};
   std::vector<std::uint8_t> table(24);
   std::uint32_t offset = 0;
   std::uint32_t offsets[3];

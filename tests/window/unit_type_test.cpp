@@ -6,7 +6,9 @@
 namespace nx {
 namespace {
 
-void* NoEntries(std::int32_t) { return nullptr; }
+void* NoEntries(std::int32_t) {
+  return nullptr;
+}
 
 TEST(ResolveUnitType, ByLibraryAndTypeNumberCountedFromOne) {
   TypeDescriptor core_types[3] = {};
