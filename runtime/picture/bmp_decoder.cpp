@@ -140,7 +140,8 @@ DecodedPicture* DecodeBmp(ByteSource& source, const DecodeLimits& limits) {
   if (l.height != 0 && source.Remaining() < l.row_stride * (l.height - 1) + l.row_bytes) {
     return nullptr;
   }
-  PixelBlock out = AllocateBlock(size, limits);
+  // Every byte of the output is written below (or decoding fails), so it is not zeroed first.
+  PixelBlock out = AllocateFilledLater(size, limits);
   if (out == nullptr) return nullptr;
 
   // Stored rows go to the output in stored order: a bottom-up file (the usual one) thereby

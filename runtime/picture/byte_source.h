@@ -27,9 +27,7 @@ class ByteSource {
     return position < size ? size - position : 0;
   }
   bool ReadExact(void* out, std::size_t count) { return Read(out, count) == count; }
-  bool Skip(std::uint64_t count) {
-    return count <= Remaining() && Seek(Position() + count);
-  }
+  bool Skip(std::uint64_t count) { return count <= Remaining() && Seek(Position() + count); }
 };
 
 // A byte array in memory; the bytes must outlive the source.

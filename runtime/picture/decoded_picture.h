@@ -19,6 +19,8 @@ using PixelBlock = std::unique_ptr<std::uint8_t[], FreeDeleter>;
 // A zero-filled block, or null when `size` is over the limit or memory is short. A size of 0
 // still yields a block, so empty pictures stay distinguishable from failures.
 PixelBlock AllocateBlock(std::uint64_t size, const DecodeLimits& limits);
+// The same without zeroing, for decoders that write every byte of the block.
+PixelBlock AllocateFilledLater(std::uint64_t size, const DecodeLimits& limits);
 
 // A record that takes over `pixels`; null (and the block freed) when memory is short.
 DecodedPicture* NewDecodedPicture(PictureKind kind, std::int32_t width, std::int32_t height,

@@ -55,8 +55,8 @@ HBITMAP IconToBitmap(const DecodedPicture& picture) {
   {
     ScopedSelect selection(memory.get(), bitmap.get());
     PatBlt(memory.get(), 0, 0, picture.width, picture.height, WHITENESS);
-    DrawIconEx(memory.get(), 0, 0, static_cast<HICON>(picture.icon), picture.width,
-               picture.height, 0, nullptr, DI_NORMAL);
+    DrawIconEx(memory.get(), 0, 0, static_cast<HICON>(picture.icon), picture.width, picture.height,
+               0, nullptr, DI_NORMAL);
   }
   return bitmap.Release();
 }

@@ -167,11 +167,7 @@ bool DecodeLzwImage(const std::uint8_t* data, std::size_t size, std::size_t* cur
     if (code == end) break;
     if (previous == kNoCode) {
       if (code >= clear) break;  // only a single index can follow a clear
-      out.Put(table, code, 1);
-      previous = code;
-      continue;
-    }
-    if (code < next) {
+    } else if (code < next) {
       if (next < kLzwTableEntries) {
         table[next] = LzwEntry{static_cast<std::uint16_t>(previous),
                                static_cast<std::uint16_t>(table[previous].length + 1),
@@ -188,6 +184,8 @@ bool DecodeLzwImage(const std::uint8_t* data, std::size_t size, std::size_t* cur
       break;  // a code the table does not hold yet: the data is damaged
     }
     out.Put(table, code, table[code].length);
+    // Checked after every code, the first after a clear included (it matters for 1-bit
+    // code sizes, whose first free code already needs the wider width).
     if (next == (1u << width) && width < kMaxCodeWidth) ++width;
     previous = code;
   }

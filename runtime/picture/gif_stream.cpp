@@ -27,8 +27,11 @@ void WriteTable(std::uint8_t* table, const std::uint8_t* rgb, unsigned count) {
 
 }  // namespace
 
-bool GifStream::Open(ByteSource& source, const DecodeLimits& limits) {
+bool GifStream::Open(ByteSource& source, const DecodeLimits& limits, Blocks blocks) {
   limits_ = limits;
+  copy_.reset();
+  blocks_ = nullptr;
+  size_ = 0;
   const std::uint64_t total = source.Remaining();
   std::uint8_t header[kScreenDescriptorEnd];
   if (total < 14 || !source.ReadExact(header, sizeof header)) return false;
@@ -51,11 +54,16 @@ bool GifStream::Open(ByteSource& source, const DecodeLimits& limits) {
   }
 
   const std::uint64_t rest = source.Remaining();
-  if (rest > limits.max_block_bytes || rest > SIZE_MAX) return false;
-  blocks_ = AllocateBlock(rest, limits);
-  if (blocks_ == nullptr || !source.ReadExact(blocks_.get(), static_cast<std::size_t>(rest))) {
-    blocks_.reset();
-    return false;
+  if (rest > SIZE_MAX) return false;
+  if (blocks == Blocks::kBorrow && source.Contiguous() != nullptr) {
+    blocks_ = source.Contiguous() + source.Position();
+  } else {
+    copy_ = AllocateBlock(rest, limits);
+    if (copy_ == nullptr || !source.ReadExact(copy_.get(), static_cast<std::size_t>(rest))) {
+      copy_.reset();
+      return false;
+    }
+    blocks_ = copy_.get();
   }
   size_ = static_cast<std::size_t>(rest);
   cursor_ = 0;
@@ -82,7 +90,7 @@ bool GifStream::ReadExtension() {
       if (cursor_ >= size_) return false;
       const std::uint8_t n = blocks_[cursor_];
       if (n < 4 || n > size_ - cursor_ - 1) return false;
-      const std::uint8_t* p = blocks_.get() + cursor_ + 1;
+      const std::uint8_t* p = blocks_ + cursor_ + 1;
       control_.disposal = p[0] & 0x1C;
       control_.transparent = (p[0] & 1) != 0;
       control_.delay = Le16(p + 1);
@@ -154,7 +162,7 @@ bool GifStream::ImageAhead() const {
 bool GifStream::DecodeFrame(GifFrame* frame) {
   // Image descriptor: left, top, width, height, packed fields.
   if (size_ - cursor_ < 9) return false;
-  const std::uint8_t* d = blocks_.get() + cursor_;
+  const std::uint8_t* d = blocks_ + cursor_;
   cursor_ += 9;
   const std::uint32_t width = Le16(d + 4), height = Le16(d + 6);
   const std::uint8_t packed = d[8];
@@ -178,7 +186,7 @@ bool GifStream::DecodeFrame(GifFrame* frame) {
   if (packed & 0x80) {
     const unsigned count = 2u << (packed & 7);
     if (count * 3 > size_ - cursor_) return false;
-    WriteTable(table, blocks_.get() + cursor_, count);
+    WriteTable(table, blocks_ + cursor_, count);
     cursor_ += count * 3;
   } else {
     std::memcpy(table, global_table_, sizeof global_table_);
@@ -194,7 +202,7 @@ bool GifStream::DecodeFrame(GifFrame* frame) {
   const LzwTarget target{pixels, width, height, static_cast<std::size_t>(stride),
                          (packed & 0x40) != 0};
   auto* lzw_table = reinterpret_cast<LzwEntry*>(pixels + stride * height);
-  if (!DecodeLzwImage(blocks_.get(), size_, &cursor_, target, lzw_table)) return false;
+  if (!DecodeLzwImage(blocks_, size_, &cursor_, target, lzw_table)) return false;
 
   frame->block = std::move(block);
   frame->block_size = block_size;
@@ -209,7 +217,7 @@ bool GifStream::DecodeFrame(GifFrame* frame) {
 
 DecodedPicture* DecodeGif(ByteSource& source, const DecodeLimits& limits) {
   GifStream stream;
-  if (!stream.Open(source, limits)) return nullptr;
+  if (!stream.Open(source, limits, GifStream::Blocks::kBorrow)) return nullptr;
   GifFrame frame;
   if (!stream.NextFrame(&frame)) return nullptr;
   return NewDecodedPicture(kPictureGif, stream.Width(), stream.Height(), std::move(frame.block),

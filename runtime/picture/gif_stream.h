@@ -16,7 +16,7 @@ namespace nx {
 struct GifControl {
   std::uint8_t disposal = 0;  // packed & 0x1C: 8 restore to background, 12 restore to previous
   bool transparent = false;
-  std::uint16_t delay = 0;    // hundredths of a second
+  std::uint16_t delay = 0;  // hundredths of a second
   std::uint8_t transparent_index = 0;
 };
 inline constexpr std::uint8_t kGifDisposeToBackground = 8;
@@ -38,8 +38,13 @@ class GifStream {
   GifStream(const GifStream&) = delete;
   GifStream& operator=(const GifStream&) = delete;
 
-  // Reads the header and global table and copies the remaining bytes. False on failure.
-  bool Open(ByteSource& source, const DecodeLimits& limits = {});
+  // How the stream holds the blocks after the header: a private copy (what an animation
+  // keeps), or, for a source already in memory, the source's own bytes, which must then
+  // outlive the stream (a still picture decoded on the spot).
+  enum class Blocks { kCopy, kBorrow };
+
+  // Reads the header and global table and takes the remaining bytes. False on failure.
+  bool Open(ByteSource& source, const DecodeLimits& limits = {}, Blocks blocks = Blocks::kCopy);
 
   // Walks the blocks from the cursor to the next image descriptor, looping once through the
   // trailer, and decodes that image. False when the blocks cannot be walked.
@@ -63,7 +68,8 @@ class GifStream {
   bool DecodeFrame(GifFrame* frame);
 
   DecodeLimits limits_;
-  PixelBlock blocks_;  // everything after the header and global table
+  PixelBlock copy_;                       // the private copy, when the stream holds one
+  const std::uint8_t* blocks_ = nullptr;  // everything after the header and global table
   std::size_t size_ = 0;
   std::size_t cursor_ = 0;
   std::int32_t width_ = 0, height_ = 0;

@@ -14,8 +14,8 @@ struct IconImage {
   PictureKind kind = kPictureNone;  // 3 icon, 4 cursor
   PixelBlock bytes;                 // the chosen entry's image data
   std::uint32_t size = 0;
-  std::int32_t width = 0;     // the image's BITMAPINFOHEADER width
-  std::int32_t height = 0;    // half its height (the XOR and AND masks share it)
+  std::int32_t width = 0;   // the image's BITMAPINFOHEADER width
+  std::int32_t height = 0;  // half its height (the XOR and AND masks share it)
   std::uint16_t bit_count = 0;
 };
 

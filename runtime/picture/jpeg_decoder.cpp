@@ -136,8 +136,8 @@ DecodedPicture* DecodeJpeg(ByteSource& source, const DecodeLimits& limits) {
   DecodedPicture* picture = nullptr;
   if (ok) {
     picture = NewDecodedPicture(kPictureJpeg, static_cast<std::int32_t>(job->width),
-                                static_cast<std::int32_t>(job->height),
-                                PixelBlock(job->pixels), job->size);
+                                static_cast<std::int32_t>(job->height), PixelBlock(job->pixels),
+                                job->size);
   } else {
     std::free(job->pixels);
   }

@@ -46,7 +46,8 @@ DecodedPicture* DecodeMonochrome(BufferedReader& reader, std::uint32_t width, st
   PixelBlock out = AllocateBlock(size, limits);
   PixelBlock line = AllocateBlock(bytes_per_line, limits);
   if (out == nullptr || line == nullptr) return nullptr;
-  const std::size_t copy = static_cast<std::size_t>(bytes_per_line < stride ? bytes_per_line : stride);
+  const std::size_t copy =
+      static_cast<std::size_t>(bytes_per_line < stride ? bytes_per_line : stride);
   for (std::uint32_t y = 0; y < height; ++y) {
     if (!DecodeLine(reader, line.get(), bytes_per_line)) return nullptr;
     std::memcpy(out.get() + y * stride, line.get(), copy);
@@ -110,6 +111,11 @@ DecodedPicture* DecodePcx(ByteSource& source, const DecodeLimits& limits) {
   const std::uint32_t width = x_max - x_min + 1u;
   const std::uint32_t height = y_max - y_min + 1u;
   const std::uint32_t bytes_per_line = Le16(header + kBytesPerLineAt);
+
+  // A run of two bytes yields at most 63: data too short for every line fails before the
+  // picture is allocated, as it would after reading.
+  const std::uint64_t least_per_line = (2 * std::uint64_t{bytes_per_line} + 62) / 63;
+  if (source.Remaining() < least_per_line * height) return nullptr;
 
   BufferedReader reader(source);
   const std::uint8_t bits = header[kBitsPerPixelAt];

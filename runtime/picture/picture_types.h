@@ -31,9 +31,9 @@ struct DecodedPicture {
   PictureKind kind;
   std::int32_t width;
   std::int32_t height;
-  void* icon;             // HICON for kinds 3 and 4, else null
-  std::uint8_t* pixels;   // null for kinds 3 and 4
-  std::int32_t size;      // bytes in the pixel block
+  void* icon;            // HICON for kinds 3 and 4, else null
+  std::uint8_t* pixels;  // null for kinds 3 and 4
+  std::int32_t size;     // bytes in the pixel block
 };
 #if defined(__i386__)
 static_assert(sizeof(DecodedPicture) == 24);
@@ -70,7 +70,9 @@ inline constexpr std::size_t kDibPixelOffset = sizeof(DibHeader) + 256 * 4;  // 
 static_assert(kDibPixelOffset == 1064);
 
 // Rows of 8-bit DIBs are padded to whole 32-bit words.
-constexpr std::uint64_t DibStride8(std::uint64_t width) { return (width + 3) & ~std::uint64_t{3}; }
+constexpr std::uint64_t DibStride8(std::uint64_t width) {
+  return (width + 3) & ~std::uint64_t{3};
+}
 
 // Bounds on what a decoder may allocate. The default is what the 32-bit size field of
 // DecodedPicture can hold; fuzzing lowers it so absurd headers fail fast.

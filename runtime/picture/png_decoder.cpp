@@ -55,8 +55,7 @@ DecodedPicture* DecodePng(ByteSource& source, const DecodeLimits& limits) {
   if (pixels == nullptr) return nullptr;
   if (!png_image_finish_read(image.get(), nullptr, pixels.get(), 0, nullptr)) return nullptr;
   return NewDecodedPicture(kPicturePng, static_cast<std::int32_t>(image.get()->width),
-                           static_cast<std::int32_t>(image.get()->height), std::move(pixels),
-                           size);
+                           static_cast<std::int32_t>(image.get()->height), std::move(pixels), size);
 }
 
 }  // namespace nx

@@ -52,7 +52,8 @@ HBITMAP PackedRgbBitmap(HDC dc, const DecodedPicture& picture) {
   const std::size_t packed = std::size_t(picture.width) * 3;
   const std::size_t stride = (std::size_t(picture.width) * 24 + 31) / 32 * 4;
   const std::size_t rows = std::size_t(picture.height);
-  PixelBlock pixels(static_cast<std::uint8_t*>(std::calloc(stride * rows != 0 ? stride * rows : 1, 1)));
+  PixelBlock pixels(
+      static_cast<std::uint8_t*>(std::calloc(stride * rows != 0 ? stride * rows : 1, 1)));
   if (pixels == nullptr) return nullptr;
   for (std::size_t y = 0; y < rows; ++y) {
     std::memcpy(pixels.get() + y * stride, picture.pixels + y * packed, packed);

@@ -28,7 +28,9 @@ std::vector<Rgb> SixteenColours() {
   }
   return p;
 }
-std::uint32_t Colour(const Rgb& c) { return (c.r << 16) | (c.g << 8) | c.b; }
+std::uint32_t Colour(const Rgb& c) {
+  return (c.r << 16) | (c.g << 8) | c.b;
+}
 
 BmpSpec Spec(int width, int height, int bits, std::vector<Rgb> palette, Rows rows,
              std::uint32_t colours_used = 0) {
@@ -46,21 +48,26 @@ const Rows kTrueColourRows{{0x112233, 0x445566, 0x778899}, {0xAABBCC, 0xDDEEFF, 
 
 std::vector<BmpCase> Cases() {
   const std::vector<Rgb> p16 = SixteenColours();
-  const std::vector<Rgb> six{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {1, 2, 3}, {9, 8, 7}, {4, 5, 6}};
+  const std::vector<Rgb> six{{255, 0, 0}, {0, 255, 0}, {0, 0, 255},
+                             {1, 2, 3},   {9, 8, 7},   {4, 5, 6}};
   return {
-      {"OneBit", Spec(3, 2, 1, {{0, 0, 0}, {255, 255, 255}}, {{1, 0, 1}, {0, 1, 1}}),
+      {"OneBit",
+       Spec(3, 2, 1, {{0, 0, 0}, {255, 255, 255}}, {{1, 0, 1}, {0, 1, 1}}),
        {{kWhite, kBlack, kWhite}, {kBlack, kWhite, kWhite}}},
       // 9 pixels: the row spans two bytes, and the second byte's low bits are padding.
       {"OneBitAcrossBytes",
        Spec(9, 1, 1, {{0, 0, 0}, {255, 255, 255}}, {{1, 0, 0, 0, 0, 0, 0, 1, 1}}),
        {{kWhite, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kWhite, kWhite}}},
-      {"FourBit", Spec(3, 2, 4, p16, {{15, 1, 2}, {3, 4, 5}}),
+      {"FourBit",
+       Spec(3, 2, 4, p16, {{15, 1, 2}, {3, 4, 5}}),
        {{Colour(p16[15]), Colour(p16[1]), Colour(p16[2])},
         {Colour(p16[3]), Colour(p16[4]), Colour(p16[5])}}},
-      {"EightBitWithColoursUsed", Spec(3, 2, 8, six, {{5, 0, 3}, {2, 4, 1}}, 6),
+      {"EightBitWithColoursUsed",
+       Spec(3, 2, 8, six, {{5, 0, 3}, {2, 4, 1}}, 6),
        {{0x040506, 0xFF0000, 0x010203}, {0x0000FF, 0x090807, 0x00FF00}}},
       // Index 7 lies beyond a 2-entry table: black, never memory past the table.
-      {"EightBitIndexPastTheTable", Spec(2, 1, 8, {{10, 20, 30}, {40, 50, 60}}, {{1, 7}}, 2),
+      {"EightBitIndexPastTheTable",
+       Spec(2, 1, 8, {{10, 20, 30}, {40, 50, 60}}, {{1, 7}}, 2),
        {{0x28323C, kBlack}}},
       {"TwentyFourBit", Spec(3, 2, 24, {}, kTrueColourRows), kTrueColourRows},
       {"ThirtyTwoBit", Spec(3, 2, 32, {}, kTrueColourRows), kTrueColourRows},
@@ -127,7 +134,9 @@ std::vector<RefusedCase> RefusedCases() {
 
 class BmpRefusedTest : public testing::TestWithParam<RefusedCase> {};
 
-TEST_P(BmpRefusedTest, YieldsNoPicture) { EXPECT_EQ(Decode(GetParam().bytes), nullptr); }
+TEST_P(BmpRefusedTest, YieldsNoPicture) {
+  EXPECT_EQ(Decode(GetParam().bytes), nullptr);
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, BmpRefusedTest, testing::ValuesIn(RefusedCases()),
                          [](const testing::TestParamInfo<RefusedCase>& info) {

@@ -11,16 +11,16 @@ namespace nxtest {
 namespace {
 
 TEST(PngDecode, GivesBgraRowsTopRowFirst) {
-  const std::vector<std::uint8_t> rgba{255, 0, 0, 255, /**/ 0, 255, 0, 128,
-                                       0, 0, 255, 0, /**/ 10, 20, 30, 40};
+  const std::vector<std::uint8_t> rgba{255, 0, 0,   255, /**/ 0,  255, 0,  128,
+                                       0,   0, 255, 0,   /**/ 10, 20,  30, 40};
   PicturePtr picture = Decode(EncodePng(2, 2, rgba));
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->kind, nx::kPicturePng);
   EXPECT_EQ(picture->width, 2);
   EXPECT_EQ(picture->height, 2);
   EXPECT_EQ(picture->size, 16);
-  const std::uint8_t bgra[16] = {0, 0, 255, 255, /**/ 0, 255, 0, 128,
-                                 255, 0, 0, 0, /**/ 30, 20, 10, 40};
+  const std::uint8_t bgra[16] = {0,   0, 255, 255, /**/ 0,  255, 0,  128,
+                                 255, 0, 0,   0,   /**/ 30, 20,  10, 40};
   EXPECT_EQ(std::memcmp(picture->pixels, bgra, 16), 0);
 }
 

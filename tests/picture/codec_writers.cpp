@@ -40,8 +40,8 @@ Bytes EncodeJpeg(int width, int height, int components, const std::vector<std::u
   jpeg_set_quality(&info, 100, TRUE);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(samples.data() +
-                                        std::size_t{info.next_scanline} * width * components);
+    JSAMPROW row =
+        const_cast<JSAMPROW>(samples.data() + std::size_t{info.next_scanline} * width * components);
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);

@@ -12,7 +12,9 @@ namespace {
 constexpr COLORREF kBackground = RGB(0x10, 0x20, 0x30);
 
 // 4 x 3, every pixel its own colour.
-COLORREF Cell(int x, int y) { return RGB(10 + x * 40, 20 + y * 50, 200); }
+COLORREF Cell(int x, int y) {
+  return RGB(10 + x * 40, 20 + y * 50, 200);
+}
 
 PicturePtr Cells() {
   BmpSpec spec;
@@ -35,8 +37,8 @@ PicturePtr Halves() {
   spec.width = 8;
   spec.height_field = 4;
   for (int y = 0; y < 4; ++y) {
-    spec.rows.push_back({0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0x00FF00, 0x00FF00, 0x00FF00,
-                         0x00FF00});
+    spec.rows.push_back(
+        {0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0x00FF00, 0x00FF00, 0x00FF00, 0x00FF00});
   }
   return Decode(WriteBmp(spec));
 }
@@ -86,8 +88,8 @@ TEST(DrawPictureInRect, TileRepeatsFromTheCornerAndSkipsTilesOutsideTheClip) {
   const RECT target{2, 2, 12, 9};
   // Tiles start at x 2, 6, 10 and y 2, 5, 8; only (2,2) and (6,2) meet this clip.
   const RECT clip{2, 2, 7, 5};
-  nx::DrawPictureInRect(nx::kLayoutTile, canvas.dc(), picture.get(), &target, &clip,
-                        region.get(), 0);
+  nx::DrawPictureInRect(nx::kLayoutTile, canvas.dc(), picture.get(), &target, &clip, region.get(),
+                        0);
   EXPECT_EQ(canvas.At(2, 2), Cell(0, 0));
   EXPECT_EQ(canvas.At(6, 2), Cell(0, 0));
   EXPECT_EQ(canvas.At(9, 4), Cell(3, 2));
@@ -103,8 +105,7 @@ TEST(DrawPictureInRect, TileWithoutClipCoversTheWholeTarget) {
   ASSERT_NE(picture, nullptr);
   Canvas canvas(20, 20, kBackground);
   const RECT target{2, 2, 12, 9};
-  nx::DrawPictureInRect(nx::kLayoutTile, canvas.dc(), picture.get(), &target, nullptr, nullptr,
-                        0);
+  nx::DrawPictureInRect(nx::kLayoutTile, canvas.dc(), picture.get(), &target, nullptr, nullptr, 0);
   EXPECT_EQ(canvas.At(10, 8), Cell(0, 0));
   EXPECT_EQ(canvas.At(11, 8), Cell(1, 0));
   EXPECT_EQ(canvas.At(7, 6), Cell(1, 1));
@@ -116,8 +117,8 @@ TEST(DrawPictureInRect, FitCentresASmallerPictureAtNaturalSize) {
   Canvas canvas(20, 20, kBackground);
   Region region(0, 0, 20, 20);
   const RECT target{0, 0, 20, 20};
-  nx::DrawPictureInRect(nx::kLayoutFit, canvas.dc(), picture.get(), &target, &target,
-                        region.get(), 0);
+  nx::DrawPictureInRect(nx::kLayoutFit, canvas.dc(), picture.get(), &target, &target, region.get(),
+                        0);
   // (20 - 4) / 2 = 8 across, (20 - 3) / 2 = 8 down.
   EXPECT_EQ(canvas.At(8, 8), Cell(0, 0));
   EXPECT_EQ(canvas.At(11, 10), Cell(3, 2));
@@ -172,7 +173,8 @@ TEST(DrawPictureInRect, NothingHappensWithoutAPictureOrWithAnUnknownLayout) {
   Canvas canvas(10, 10, kBackground);
   Region region(0, 0, 10, 10);
   const RECT target{0, 0, 10, 10};
-  nx::DrawPictureInRect(nx::kLayoutTopLeft, canvas.dc(), nullptr, &target, &target, region.get(), 0);
+  nx::DrawPictureInRect(nx::kLayoutTopLeft, canvas.dc(), nullptr, &target, &target, region.get(),
+                        0);
   nx::DrawPictureInRect(5, canvas.dc(), picture.get(), &target, &target, region.get(), 0);
   EXPECT_EQ(canvas.At(0, 0), kBackground);
   EXPECT_TRUE(region.Has(0, 0));

@@ -58,12 +58,13 @@ TEST(GifDecode, StillPictureIsTheFirstFrameAsADibBlock) {
   EXPECT_EQ(h.colours_important, 256u);
 
   const std::uint8_t* table = picture->pixels + 40;
-  const std::uint8_t expected_table[16] = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};
+  const std::uint8_t expected_table[16] = {0,   0, 255, 0, 0,   255, 0,   0,
+                                           255, 0, 0,   0, 255, 255, 255, 0};
   EXPECT_EQ(std::memcmp(table, expected_table, 16), 0);
   EXPECT_EQ(table[4 * 4], 0);  // entries past the file's table stay zero
 
-  const std::uint8_t rows[3][8] = {{0, 1, 2, 3, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 0, 0, 0},
-                                   {3, 2, 1, 0, 3, 0, 0, 0}};
+  const std::uint8_t rows[3][8] = {
+      {0, 1, 2, 3, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 0, 0, 0}, {3, 2, 1, 0, 3, 0, 0, 0}};
   for (int y = 0; y < 3; ++y) {
     EXPECT_EQ(std::memcmp(RowOf(picture->pixels, 5, y), rows[y], 8), 0) << "row " << y;
   }
@@ -156,7 +157,8 @@ std::vector<RefusedGif> RefusedGifs() {
   bad_block.back() = 0x99;
   Bytes code_size_zero = only_trailer;
   code_size_zero.back() = 0x2C;
-  code_size_zero.insert(code_size_zero.end(), {0, 0, 0, 0, 1, 0, 1, 0, 0, /*code size*/ 0, 1, 0xFF, 0});
+  code_size_zero.insert(code_size_zero.end(),
+                        {0, 0, 0, 0, 1, 0, 1, 0, 0, /*code size*/ 0, 1, 0xFF, 0});
   Bytes code_size_nine = code_size_zero;
   code_size_nine[13 + 10] = 9;
   return {
@@ -175,7 +177,9 @@ std::vector<RefusedGif> RefusedGifs() {
 
 class GifRefusedTest : public testing::TestWithParam<RefusedGif> {};
 
-TEST_P(GifRefusedTest, YieldsNoPicture) { EXPECT_EQ(Decode(GetParam().bytes), nullptr); }
+TEST_P(GifRefusedTest, YieldsNoPicture) {
+  EXPECT_EQ(Decode(GetParam().bytes), nullptr);
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, GifRefusedTest, testing::ValuesIn(RefusedGifs()),
                          [](const testing::TestParamInfo<RefusedGif>& info) {
@@ -319,8 +323,8 @@ TEST(GifStream, SingleFrameDataHasNoImageAhead) {
 }
 
 TEST(GifStream, DataWithoutImagesEndsTheStepInsteadOfLoopingForever) {
-  const Bytes bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0,
-                    0x21, 0xFE, 0x01, 'x', 0x00, 0x3B};
+  const Bytes bytes{'G', 'I', 'F', '8',  '9',  'a',  1,   0,    1,   0,
+                    0,   0,   0,   0x21, 0xFE, 0x01, 'x', 0x00, 0x3B};
   nx::MemorySource source(bytes.data(), bytes.size());
   nx::GifStream stream;
   ASSERT_TRUE(stream.Open(source));

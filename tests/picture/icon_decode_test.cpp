@@ -52,12 +52,17 @@ INSTANTIATE_TEST_SUITE_P(
         // 256-colour and true-colour entries have colour count 0: none matches, the last wins.
         EntryCase{"AllDeepColourUsesTheLast",
                   {Entry(16, 0, {255, 0, 0}), Entry(32, 0, {0, 255, 0}), Entry(48, 0, {0, 0, 255})},
-                  48, RGB(0, 0, 255)},
-        EntryCase{"First32PixelEntryWithSixteenColours",
-                  {Entry(16, 16, {255, 0, 0}), Entry(32, 16, {0, 255, 0}), Entry(48, 0, {0, 0, 255})},
-                  32, RGB(0, 255, 0)},
+                  48,
+                  RGB(0, 0, 255)},
+        EntryCase{
+            "First32PixelEntryWithSixteenColours",
+            {Entry(16, 16, {255, 0, 0}), Entry(32, 16, {0, 255, 0}), Entry(48, 0, {0, 0, 255})},
+            32,
+            RGB(0, 255, 0)},
         EntryCase{"FewerThanSixteenColoursDoesNotMatch",
-                  {Entry(32, 2, {255, 0, 0}), Entry(24, 0, {0, 0, 255})}, 24, RGB(0, 0, 255)}),
+                  {Entry(32, 2, {255, 0, 0}), Entry(24, 0, {0, 0, 255})},
+                  24,
+                  RGB(0, 0, 255)}),
     [](const testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
 TEST(IconDecode, CursorFileIsKindFour) {

@@ -10,7 +10,8 @@
 namespace nxtest {
 namespace {
 
-const std::vector<std::uint8_t> kIndices{7, 0xC5, 7, /**/ 0xC0, 2, 2};  // 3 x 2, with run-like values
+const std::vector<std::uint8_t> kIndices{7,         0xC5, 7,
+                                         /**/ 0xC0, 2,    2};  // 3 x 2, with run-like values
 
 TEST(PcxDecode, EightBitWithPaletteBecomesADibBlock) {
   std::vector<Rgb> palette(256, Rgb{0, 0, 0});
@@ -83,8 +84,7 @@ std::vector<RefusedPcx> RefusedPcxFiles() {
   Bytes cut = good;
   cut.resize(128);
   // 5 pixels need DIB rows of 8 bytes; lines of 2 bytes give rows of 4.
-  Bytes short_lines =
-      Patched(WritePcx8(5, 1, {1, 2, 3, 4, 5}, {}), 66, 2);
+  Bytes short_lines = Patched(WritePcx8(5, 1, {1, 2, 3, 4, 5}, {}), 66, 2);
   Bytes pixels_cut = good;
   pixels_cut.resize(good.size() - 2);
   return {

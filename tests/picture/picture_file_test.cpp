@@ -11,7 +11,9 @@
 namespace nxtest {
 namespace {
 
-std::string AsString(const Bytes& b) { return std::string(b.begin(), b.end()); }
+std::string AsString(const Bytes& b) {
+  return std::string(b.begin(), b.end());
+}
 
 Bytes SampleBmp() {
   BmpSpec spec;
@@ -33,8 +35,9 @@ TEST(DecodePictureFile, DecodesLikeTheSameBytesInMemory) {
   frame.indices = {0, 1, 0, 1, 0, 1, 0, 1, 0};
   gif.frames = {frame};
   std::vector<std::uint8_t> rgba(4 * 4 * 4, 99);
-  for (const Bytes& bytes : {SampleBmp(), WriteGif(gif), WritePcx1(9, 2, std::vector<std::uint8_t>(18, 1)),
-                             EncodePng(4, 4, rgba)}) {
+  for (const Bytes& bytes :
+       {SampleBmp(), WriteGif(gif), WritePcx1(9, 2, std::vector<std::uint8_t>(18, 1)),
+        EncodePng(4, 4, rgba)}) {
     TempFolder folder;
     const std::string path = folder.File("picture.bin");
     WriteWholeFile(path, AsString(bytes));

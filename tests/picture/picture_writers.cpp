@@ -124,8 +124,9 @@ Bytes WriteBmp(const BmpSpec& spec) {
     const std::size_t start = pixels.size();
     if (spec.bit_count >= 24) {
       for (std::uint32_t v : row) {
-        pixels.insert(pixels.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-                                     static_cast<std::uint8_t>(v >> 16)});
+        pixels.insert(pixels.end(),
+                      {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                       static_cast<std::uint8_t>(v >> 16)});
         if (spec.bit_count == 32) pixels.push_back(0xEE);  // a fourth byte the decoder drops
       }
     } else {
@@ -207,7 +208,8 @@ Bytes WriteGif(const GifSpec& spec) {
   Put16(out, spec.width);
   Put16(out, spec.height);
   const int global_bits = spec.global_table.empty() ? 0 : TableBits(spec.global_table.size());
-  out.push_back(static_cast<std::uint8_t>(spec.global_table.empty() ? 0 : 0x80 | (global_bits - 1)));
+  out.push_back(
+      static_cast<std::uint8_t>(spec.global_table.empty() ? 0 : 0x80 | (global_bits - 1)));
   out.push_back(spec.background);
   out.push_back(0);
   if (!spec.global_table.empty()) PutTable(out, spec.global_table, global_bits);
@@ -223,8 +225,8 @@ Bytes WriteGif(const GifSpec& spec) {
   for (const GifFrameSpec& f : spec.frames) {
     if (f.control) {
       const int transparent = f.transparent_index >= 0 ? 1 : 0;
-      out.insert(out.end(), {0x21, 0xF9, 0x04,
-                             static_cast<std::uint8_t>((f.disposal << 2) | transparent)});
+      out.insert(out.end(),
+                 {0x21, 0xF9, 0x04, static_cast<std::uint8_t>((f.disposal << 2) | transparent)});
       Put16(out, f.delay);
       out.push_back(static_cast<std::uint8_t>(transparent ? f.transparent_index : 0));
       out.push_back(0);

@@ -36,18 +36,18 @@ struct GifFrameSpec {
   std::vector<std::uint8_t> indices;  // row-major, top row first (natural order)
   std::vector<Rgb> local_table;       // empty: use the global table
   bool interlaced = false;
-  bool control = false;               // write a graphic control extension before the image
-  int disposal = 0;                   // 0-7, the GIF field (shifted left by 2 when written)
-  int delay = 0;                      // hundredths of a second
-  int transparent_index = -1;         // -1: no transparency
+  bool control = false;        // write a graphic control extension before the image
+  int disposal = 0;            // 0-7, the GIF field (shifted left by 2 when written)
+  int delay = 0;               // hundredths of a second
+  int transparent_index = -1;  // -1: no transparency
 };
 struct GifSpec {
   int width = 0, height = 0;
   std::vector<Rgb> global_table;  // empty: no global table
   std::uint8_t background = 0;
   bool gif89 = true;
-  bool comment = false;           // a comment extension before the first frame
-  bool loop_extension = false;    // an application extension (looping) before the first frame
+  bool comment = false;         // a comment extension before the first frame
+  bool loop_extension = false;  // an application extension (looping) before the first frame
   std::vector<GifFrameSpec> frames;
   bool trailer = true;
 };
@@ -65,7 +65,7 @@ struct IconEntrySpec {
   int width = 16, height = 16;
   std::uint8_t colour_count = 0;  // the directory's colour-count byte
   Rgb colour{0, 0, 0};
-  int transparent_columns = 0;    // columns from the left that are fully transparent
+  int transparent_columns = 0;  // columns from the left that are fully transparent
 };
 Bytes WriteIconFile(int type, const std::vector<IconEntrySpec>& entries);
 

@@ -61,11 +61,16 @@ std::vector<KindCase> KindCases() {
   return {
       {"Bmp", TrueColourBmp(), {{0, 0, RGB(0xAA, 0xBB, 0xCC)}, {2, 1, RGB(0x77, 0x88, 0x99)}}, 0},
       {"Gif", WriteGif(gif), {{0, 0, RGB(255, 0, 0)}, {0, 1, RGB(0, 0, 255)}}, 0},
-      {"Pcx8", WritePcx8(2, 1, {5, 0}, palette), {{0, 0, RGB(12, 34, 56)}, {1, 0, RGB(0, 0, 0)}}, 0},
+      {"Pcx8",
+       WritePcx8(2, 1, {5, 0}, palette),
+       {{0, 0, RGB(12, 34, 56)}, {1, 0, RGB(0, 0, 0)}},
+       0},
       // Monochrome: 1 bits take the DC's background colour (white), 0 bits its text colour.
       {"Pcx1", WritePcx1(10, 2, bits), {{0, 0, RGB(255, 255, 255)}, {1, 0, RGB(0, 0, 0)}}, 0},
-      {"Png", EncodePng(1, 2, {9, 8, 7, 255, 1, 2, 3, 255}),
-       {{0, 0, RGB(9, 8, 7)}, {0, 1, RGB(1, 2, 3)}}, 0},
+      {"Png",
+       EncodePng(1, 2, {9, 8, 7, 255, 1, 2, 3, 255}),
+       {{0, 0, RGB(9, 8, 7)}, {0, 1, RGB(1, 2, 3)}},
+       0},
       {"Jpeg", EncodeJpeg(8, 8, 3, jpeg), {{4, 4, RGB(30, 160, 90)}}, 6},
       {"Icon", WriteIconFile(1, {icon}), {{8, 8, RGB(200, 10, 100)}}, 0},
   };
@@ -107,8 +112,8 @@ TEST(PngCompositing, HalfTransparentPixelIsPulledTowardsTheBackground) {
   // Alpha 128 with 1/255 as 0.0039215688f: red 128 * k * 255 = 128.0000076 -> 128, blue
   // 255 * (1 - 128 * k) = 126.9999924 -> 126 (truncated, not rounded).
   EXPECT_EQ(canvas.At(0, 0), RGB(128, 0, 126));
-  EXPECT_EQ(canvas.At(1, 0), RGB(0, 255, 0));    // opaque: untouched
-  EXPECT_EQ(canvas.At(2, 0), RGB(0, 0, 255));    // transparent: the background
+  EXPECT_EQ(canvas.At(1, 0), RGB(0, 255, 0));  // opaque: untouched
+  EXPECT_EQ(canvas.At(2, 0), RGB(0, 0, 255));  // transparent: the background
 }
 
 TEST(TransparentDrawing, KeyColouredPixelsLeaveTheDestinationUntouched) {
@@ -241,8 +246,8 @@ TEST(PictureToBitmap, IconIsDrawnOntoWhite) {
   icon.colour = {0, 0, 128};
   icon.transparent_columns = 4;
   const Bytes bytes = WriteIconFile(1, {icon});
-  HBITMAP bitmap = nx::PictureToBitmap(bytes.data(), static_cast<std::int32_t>(bytes.size()),
-                                       kBlueBackground);
+  HBITMAP bitmap =
+      nx::PictureToBitmap(bytes.data(), static_cast<std::int32_t>(bytes.size()), kBlueBackground);
   ASSERT_NE(bitmap, nullptr);
   int width = 0, height = 0;
   const std::vector<std::uint32_t> pixels = BitmapPixels(bitmap, &width, &height);
