@@ -1,0 +1,96 @@
+// The type descriptor arrays of the program's libraries, one slot per type number (type t is
+// element t - 1). A zero-filled slot resolves to a descriptor without an interface function,
+// which the window system treats as a type it cannot create.
+//
+// The unit layer plugs its types in here: each unit type defines its descriptor as a constexpr
+// TypeDescriptor in its own header, and the marked slot below is initialised with it (a
+// constant copy, so the tables stay constant-initialised and need no start-up code).
+#include "runtime/libs/unit_types.h"
+
+namespace nx {
+
+// "系统核心支持库": only the types the program places have descriptors.
+extern const TypeDescriptor kCoreTypes[kCoreTypeCount] = {
+    {},  //  1 "窗口" Window  <- unit descriptor
+    {},  //  2
+    {},  //  3
+    {},  //  4
+    {},  //  5 "编辑框" EditBox  <- unit descriptor
+    {},  //  6 "图片框" PicBox  <- unit descriptor
+    {},  //  7 "外形框" ShapeBox  <- unit descriptor
+    {},  //  8
+    {},  //  9
+    {},  // 10 "标签" Label  <- unit descriptor
+    {},  // 11 "按钮" Button  <- unit descriptor
+    {},  // 12 "选择框" CheckBox  <- unit descriptor
+    {},  // 13
+    {},  // 14
+    {},  // 15
+    {},  // 16
+    {},  // 17
+    {},  // 18
+    {},  // 19
+    {},  // 20
+    {},  // 21
+    {},  // 22
+    {},  // 23
+    {},  // 24
+    {},  // 25
+    {},  // 26
+    {},  // 27
+    {},  // 28
+    {},  // 29 "超级链接框" HyperLinker  <- unit descriptor
+    {},  // 30
+    {},  // 31
+    {},  // 32 "时钟" Timer  <- unit descriptor
+    {},  // 33
+    {},  // 34
+    {},  // 35
+    {},  // 36
+    {},  // 37
+    {},  // 38
+    {},  // 39
+    {},  // 40
+    {},  // 41
+    {},  // 42
+    {},  // 43
+    {},  // 44
+    {},  // 45
+    {},  // 46
+    {},  // 47
+    {},  // 48
+    {},  // 49
+    {},  // 50
+    {},  // 51
+};
+
+// "扩展界面支持库一".
+extern const TypeDescriptor kExtendedUiTypes[kExtendedUiTypeCount] = {
+    {},  // 1
+    {},  // 2
+    {},  // 3
+    {},  // 4
+    {},  // 5 "透明标签" TransLabel  <- unit descriptor
+};
+
+// "压缩解压支持库".
+extern const TypeDescriptor kArchiveTypes[kArchiveTypeCount] = {
+    {},  // 1 "ZIP压缩" ZIP, the archive unit  <- unit descriptor
+};
+
+// "应用接口支持库": its types are never placed by the program; every slot stays empty.
+extern const TypeDescriptor kAppApiTypes[kAppApiTypeCount] = {
+    {},  //  1
+    {},  //  2
+    {},  //  3
+    {},  //  4
+    {},  //  5
+    {},  //  6
+    {},  //  7
+    {},  //  8
+    {},  //  9
+    {},  // 10
+    {},  // 11
+};
+
+}  // namespace nx
