@@ -16,6 +16,32 @@ slot k jumps to `nx_<procedure k>`, the assembler name the program gives its pro
 
 Encodings (all little-endian): dword 32 bits, word 16 bits; counted text = dword length + bytes;
 zero-terminated text = bytes + 0; byte array = dword length + bytes. Texts are code page 936.
+
+Description keys (TOML):
+
+    procedures = ["OnA", "OnB"]        # entry slot order: OnA at offset 0, OnB at offset 8
+    [[windows]]
+    id = 0x52010001                    # window id
+    flags = 0  reserved = 0  text1 = ""  text2 = ""        # all optional
+    [[windows.items]]                  # item 0 is the window item, then units in template order
+    id = 0x06010000
+    type = "window"                    # a name of UNIT_TYPES below, or type_id = 0x00090001
+    name = ""  text2 = ""  tag = ""    # zero-terminated texts
+    left = 0  top = 0  width = 0  height = 0
+    parent = "name" or an id (0 = the window)     children = ["name", 0, 0x16000001]
+    flags = ["visible", "disabled", "tab_stop", "bit4"] or an integer
+    tab_order = 0  delegate = 0  mouse_pointer = "00000000" (hex)
+    events = [{ event = 0, procedure = "OnA" }, { event = -2, offset = -1 }]
+    [windows.items.block]              # absent: no per-type block
+    version = 2                        # default: the type's highest
+    caption = "..."                    # named fields of the type's layout; left out = default
+    font = { height = -12, weight = 700, underline = 1, charset = 134, face = "宋体" }
+    picture = "logo.png"               # relative to --pictures-dir, else to the description
+    # or, for any type: entries = [{dword = 1}, {word = 2}, {font = {...}}, {bytes = "f"},
+    #                              {text = "t"}, {hex = "raw bytes"}]
+    [[windows.items]]                  # a menu item
+    kind = "menu"  id = 0x26000001  name = ""  caption = ""  menu_flags = 0
+    value_1 = 0  value_2 = 0  procedure = "OnB" (or offset = -1)
 """
 
 import argparse
