@@ -5,10 +5,10 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -23,17 +23,23 @@ using nxtest::Bytes;
 
 constexpr int kRuns = 7;
 
-// Median wall time of `kRuns` calls, in milliseconds.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The least CPU time of `kRuns` calls, in milliseconds: CPU time, and the best run, because
+// the build machines are shared and other work inflates wall time at random.
 double Measure(const std::function<void()>& run) {
+  run();  // warm-up: the heap grows to its working size once
   std::vector<double> times;
   for (int i = 0; i < kRuns; ++i) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMs();
     run();
-    const auto end = std::chrono::steady_clock::now();
-    times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    times.push_back(ThreadCpuMs() - start);
   }
-  std::sort(times.begin(), times.end());
-  return times[kRuns / 2];
+  return *std::min_element(times.begin(), times.end());
 }
 
 std::uint32_t Hash(std::uint32_t x) {
@@ -45,8 +51,9 @@ std::uint32_t Hash(std::uint32_t x) {
 }
 
 // Smooth bands with scattered noise, moving from frame to frame: strings of a few pixels on
-// average, as in photographs reduced to 256 colours.
-Bytes MakeGif(int width, int height, int frames) {
+// average, as in photographs reduced to 256 colours. `flat` instead gives large areas of one
+// colour, as in drawings: long strings.
+Bytes MakeGif(int width, int height, int frames, bool flat) {
   nxtest::GifSpec spec;
   spec.width = width;
   spec.height = height;
@@ -62,9 +69,14 @@ Bytes MakeGif(int width, int height, int frames) {
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const std::uint32_t h = Hash(std::uint32_t(y) * 65536 + x + f * 7919);
-        frame.indices[std::size_t(y) * width + x] =
-            h % 6 == 0 ? static_cast<std::uint8_t>(h >> 8)
-                       : static_cast<std::uint8_t>((x + f * 40) / 12 + y / 9);
+        std::uint8_t index;
+        if (flat) {
+          index = static_cast<std::uint8_t>(Hash((x + f * 40) / 50 * 4096 + y / 50) % 16);
+        } else {
+          index = h % 6 == 0 ? static_cast<std::uint8_t>(h >> 8)
+                             : static_cast<std::uint8_t>((x + f * 40) / 12 + y / 9);
+        }
+        frame.indices[std::size_t(y) * width + x] = index;
       }
     }
     frame.control = true;
@@ -102,10 +114,11 @@ int ReadGifBytes(GifFileType* gif, GifByteType* out, int count) {
 // Keeps the optimiser from dropping work whose result is not otherwise used.
 volatile std::uint32_t g_sink;
 
-void GifBenchmark() {
+void GifBenchmark(bool flat) {
   const int width = 2000, height = 2000, frames = 4;
-  const Bytes gif = MakeGif(width, height, frames);
-  std::printf("GIF %dx%d, %d frames, %zu bytes\n", width, height, frames, gif.size());
+  const Bytes gif = MakeGif(width, height, frames, flat);
+  std::printf("GIF %dx%d, %d frames, %s, %zu bytes\n", width, height, frames,
+              flat ? "flat areas" : "photo-like", gif.size());
 
   auto decode_all = [&](nx::GifStream::Blocks blocks) {
     nx::MemorySource source(gif.data(), gif.size());
@@ -190,8 +203,9 @@ int main() {
   // (which on virtual machines can outweigh the decoding).
   mallopt(M_MMAP_THRESHOLD, 256 << 20);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  std::printf("median of %d runs each, heap blocks reused\n", kRuns);
-  GifBenchmark();
+  std::printf("CPU time, best of %d runs after a warm-up, heap blocks reused\n", kRuns);
+  GifBenchmark(false);
+  GifBenchmark(true);
   BmpBenchmark();
   return 0;
 }

@@ -15,11 +15,8 @@ class CodeReader {
   CodeReader& operator=(const CodeReader&) = delete;
 
   unsigned Read(unsigned width) {
-    while (bit_count_ < width) {
-      bits_ |= std::uint32_t{NextByte()} << bit_count_;
-      bit_count_ += 8;
-    }
-    const unsigned code = bits_ & ((1u << width) - 1);
+    if (bit_count_ < width) Refill();
+    const auto code = static_cast<unsigned>(bits_ & ((1u << width) - 1));
     bits_ >>= width;
     bit_count_ -= width;
     return code;
@@ -38,6 +35,27 @@ class CodeReader {
   }
 
  private:
+  // Tops the bit buffer up to at least 57 bits: whole runs of the current sub-block at once,
+  // byte by byte (with the sub-block and end checks) only at their edges.
+  void Refill() {
+    while (bit_count_ <= 56) {
+      std::size_t run = (64 - bit_count_) / 8;
+      if (run > in_block_) run = in_block_;
+      if (run > size_ - cursor_) run = size_ - cursor_;
+      if (run == 0) {
+        bits_ |= std::uint64_t{NextByte()} << bit_count_;
+        bit_count_ += 8;
+        continue;
+      }
+      const std::uint8_t* p = data_ + cursor_;
+      for (std::size_t i = 0; i < run; ++i, bit_count_ += 8) {
+        bits_ |= std::uint64_t{p[i]} << bit_count_;
+      }
+      cursor_ += run;
+      in_block_ -= run;
+    }
+  }
+
   std::uint8_t NextByte() {
     if (in_block_ == 0) {
       if (ended_ || cursor_ >= size_) return End();
@@ -61,11 +79,15 @@ class CodeReader {
   std::size_t* cursor_out_;
   std::size_t in_block_ = 0;  // bytes left in the current sub-block
   bool ended_ = false;        // terminator read or data exhausted
-  std::uint32_t bits_ = 0;
+  std::uint64_t bits_ = 0;
   unsigned bit_count_ = 0;
 };
 
 // Places decoded strings row by row, in interlaced order when asked.
+//
+// Every string the table defines is some earlier string plus one index, so it usually lies in
+// the output already, in one piece: where that is known the string is copied from there
+// instead of being walked back through the table one index at a time.
 class RowWriter {
  public:
   explicit RowWriter(const LzwTarget& t) : t_(t) {
@@ -74,20 +96,33 @@ class RowWriter {
   }
   bool Done() const { return done_; }
 
+  // Records where the string of the entry `code` just defined lies: the previous string, if
+  // it was written in one piece ending where the next string starts, followed by that next
+  // string's first index (written there before the entry is used).
+  void Define(unsigned code) { where_[code] = last_end_ == row_ + x_ ? last_start_ : nullptr; }
+
   // Writes the string of `code` (its length `length`, at most 4096).
   void Put(const LzwEntry* table, unsigned code, unsigned length) {
+    std::uint8_t* const dst = row_ + x_;
     if (length <= t_.width - x_) {
-      // Common case: the whole string fits in the current row; written from its end back.
-      std::uint8_t* p = row_ + x_ + length;
-      std::uint8_t* const start = row_ + x_;
-      while (p != start) {
-        *--p = table[code].suffix;
-        code = table[code].prefix;
+      if (length == 1) {
+        *dst = table[code].suffix;
+      } else if (const std::uint8_t* src = where_[code]; src != nullptr) {
+        Copy(dst, src, length);
+      } else {
+        // Walked back from the string's end through its prefixes.
+        std::uint8_t* p = dst + length;
+        for (unsigned c = code; p != dst; c = table[c].prefix) *--p = table[c].suffix;
       }
+      where_[code] = dst;
+      last_start_ = dst;
+      last_end_ = dst + length;
       x_ += length;
       if (x_ == t_.width) NextRow();
       return;
     }
+    // The string runs over the end of the row: spelled out, then placed piece by piece.
+    last_start_ = last_end_ = nullptr;
     std::uint8_t string[kLzwTableEntries];
     for (unsigned i = length; i-- != 0;) {
       string[i] = table[code].suffix;
@@ -123,7 +158,20 @@ class RowWriter {
     row_ = t_.pixels + y_ * t_.stride;
   }
 
+  // Forward, so a string defined by itself (the previous string plus its own first index,
+  // ending one byte into the copy) reads the byte it has just written.
+  static void Copy(std::uint8_t* dst, const std::uint8_t* src, unsigned length) {
+    if (length > 16 && (src + length <= dst || dst + length <= src)) {
+      std::memcpy(dst, src, length);
+      return;
+    }
+    for (unsigned i = 0; i < length; ++i) dst[i] = src[i];
+  }
+
   const LzwTarget& t_;
+  const std::uint8_t* where_[kLzwTableEntries];
+  const std::uint8_t* last_start_ = nullptr;
+  const std::uint8_t* last_end_ = nullptr;
   std::uint8_t* row_;
   std::uint32_t x_ = 0;
   std::uint32_t y_ = 0;
@@ -156,6 +204,9 @@ bool DecodeLzwImage(const std::uint8_t* data, std::size_t size, std::size_t* cur
   unsigned width = min_size + 1;
   unsigned next = clear + 2;
   unsigned previous = kNoCode;
+  // The previous string's length and first index, kept out of the table for speed.
+  unsigned previous_length = 0;
+  std::uint8_t previous_first = 0;
   while (!out.Done()) {
     const unsigned code = codes.Read(width);
     if (code == clear) {
@@ -165,25 +216,34 @@ bool DecodeLzwImage(const std::uint8_t* data, std::size_t size, std::size_t* cur
       continue;
     }
     if (code == end) break;
+    unsigned length;
+    std::uint8_t first;
     if (previous == kNoCode) {
       if (code >= clear) break;  // only a single index can follow a clear
+      length = 1;
+      first = static_cast<std::uint8_t>(code);
     } else if (code < next) {
+      length = table[code].length;
+      first = table[code].first;
       if (next < kLzwTableEntries) {
-        table[next] = LzwEntry{static_cast<std::uint16_t>(previous),
-                               static_cast<std::uint16_t>(table[previous].length + 1),
-                               table[code].first, table[previous].first};
-        ++next;
+        out.Define(next);
+        table[next++] =
+            LzwEntry{static_cast<std::uint16_t>(previous),
+                     static_cast<std::uint16_t>(previous_length + 1), first, previous_first};
       }
     } else if (code == next && next < kLzwTableEntries) {
       // The string being defined: the previous string plus its own first index.
-      table[next] = LzwEntry{static_cast<std::uint16_t>(previous),
-                             static_cast<std::uint16_t>(table[previous].length + 1),
-                             table[previous].first, table[previous].first};
-      ++next;
+      length = previous_length + 1;
+      first = previous_first;
+      out.Define(next);
+      table[next++] = LzwEntry{static_cast<std::uint16_t>(previous),
+                               static_cast<std::uint16_t>(length), first, first};
     } else {
       break;  // a code the table does not hold yet: the data is damaged
     }
-    out.Put(table, code, table[code].length);
+    out.Put(table, code, length);
+    previous_length = length;
+    previous_first = first;
     // Checked after every code, the first after a clear included (it matters for 1-bit
     // code sizes, whose first free code already needs the wider width).
     if (next == (1u << width) && width < kMaxCodeWidth) ++width;

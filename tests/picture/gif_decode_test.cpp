@@ -103,27 +103,35 @@ TEST(GifDecode, InterlacedRowsLandInNaturalOrder) {
 }
 
 // Large enough to fill the 4096-entry string table several times (clear codes, 12-bit codes,
-// strings that span rows), in both table sizes.
+// strings that span rows and strings copied from earlier output), for both table sizes, rows
+// with and without padding (123 and 128 wide), and interlaced order.
 TEST(GifDecode, LzwRoundTripOfNoisyAndRepetitivePictures) {
   std::mt19937 random(7);
   for (const int colours : {4, 256}) {
-    const int width = 123, height = 97;
-    std::vector<std::uint8_t> indices(width * height);
-    for (int i = 0; i < width * height; ++i) {
-      // Stretches of noise between long runs.
-      indices[i] = (i / 500) % 2 ? static_cast<std::uint8_t>(random() % colours)
-                                 : static_cast<std::uint8_t>((i / 37) % colours);
-    }
-    GifSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.global_table = std::vector<Rgb>(colours, Rgb{0, 0, 0});
-    spec.frames = {Frame(width, height, indices)};
-    PicturePtr picture = Decode(WriteGif(spec));
-    ASSERT_NE(picture, nullptr) << colours;
-    for (int y = 0; y < height; ++y) {
-      ASSERT_EQ(std::memcmp(RowOf(picture->pixels, width, y), &indices[y * width], width), 0)
-          << colours << " colours, row " << y;
+    for (const int width : {123, 128}) {
+      for (const bool interlaced : {false, true}) {
+        const int height = 97;
+        std::vector<std::uint8_t> indices(width * height);
+        for (int i = 0; i < width * height; ++i) {
+          // Stretches of noise between long runs.
+          indices[i] = (i / 500) % 2 ? static_cast<std::uint8_t>(random() % colours)
+                                     : static_cast<std::uint8_t>((i / 37) % colours);
+        }
+        GifSpec spec;
+        spec.width = width;
+        spec.height = height;
+        spec.global_table = std::vector<Rgb>(colours, Rgb{0, 0, 0});
+        GifFrameSpec frame = Frame(width, height, indices);
+        frame.interlaced = interlaced;
+        spec.frames = {frame};
+        PicturePtr picture = Decode(WriteGif(spec));
+        ASSERT_NE(picture, nullptr);
+        for (int y = 0; y < height; ++y) {
+          ASSERT_EQ(std::memcmp(RowOf(picture->pixels, width, y), &indices[y * width], width), 0)
+              << colours << " colours, width " << width << ", interlaced " << interlaced << ", row "
+              << y;
+        }
+      }
     }
   }
 }
