@@ -47,6 +47,13 @@ void ExpectEnded(nxtest::ChildProcess& child) {
   EXPECT_EQ(child.ExitCode(), 0u);
 }
 
+// Not ended by the command: the test's own end (exit code 0xDEAD) is the first one it gets.
+// An end the command had started would have fixed exit code 0 already.
+void ExpectNotEnded(nxtest::ChildProcess& child) {
+  child.Kill();
+  EXPECT_EQ(child.ExitCode(), 0xDEADu);
+}
+
 // The first process of the system's snapshot whose executable name is `name` (any case).
 DWORD FirstInSnapshot(const char* name) {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -75,7 +82,7 @@ TEST(EndProcess, ByExecutableNameInAnotherCaseEndsOnlyTheFirstOfTwo) {
   EXPECT_NE(result.low, 0u);
   EXPECT_EQ(result.kind, kKindLogical);
   ExpectEnded(ended);
-  EXPECT_EQ(other.ExitCode(), static_cast<DWORD>(STILL_ACTIVE));
+  ExpectNotEnded(other);
 }
 
 TEST(EndProcess, AWindowTitleWinsOverAnExecutableOfThatName) {
@@ -84,7 +91,7 @@ TEST(EndProcess, AWindowTitleWinsOverAnExecutableOfThatName) {
   nxtest::ChildProcess titled = StartTitled(kHelper, "NxTitleClash.exe");
   EXPECT_NE(EndProcess(ArgSlot::Text("NxTitleClash.exe")).low, 0u);
   ExpectEnded(titled);
-  EXPECT_EQ(named.ExitCode(), static_cast<DWORD>(STILL_ACTIVE));
+  ExpectNotEnded(named);
 }
 
 TEST(EndProcess, ByAChineseWindowTitle) {
@@ -113,7 +120,7 @@ TEST(EndProcess, ByProcessIdAsIntegerOrTruncatedDouble) {
 TEST(EndProcess, ALongIntegerGivesZeroAndEndsNothing) {
   nxtest::ChildProcess child = StartTitled(kHelper, "nx-by-long");
   EXPECT_EQ(EndProcess(ArgSlot::Long(child.Id())).low, 0u);
-  EXPECT_FALSE(child.Wait(2000)) << "the process must keep running";
+  ExpectNotEnded(child);
 }
 
 TEST(EndProcess, NothingFoundOrNothingNamedGivesZero) {
