@@ -60,8 +60,9 @@ DialogView Inspect(HWND dialog, const std::string& select, const std::vector<HWN
   for (HWND w : program_windows) view.program_windows_enabled.push_back(IsWindowEnabled(w));
   view.owner = GetWindow(dialog, GW_OWNER);
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (title && nxtest::ClassName(child) == "Static" && nxtest::WindowText(child) == title)
+    if (title && nxtest::ClassName(child) == "Static" && nxtest::WindowText(child) == title) {
       view.title_static = title;
+    }
   }
   // The documented way to preselect a folder: the tree opens along the path. Wine's first
   // attempt in a process can miss (the shell is still filling its caches), so it is repeated
