@@ -54,15 +54,15 @@ std::uint32_t Hash(std::uint32_t x) {
 // average, as in photographs reduced to 256 colours. `flat` instead gives large areas of one
 // colour, as in drawings: long strings.
 Bytes MakeGif(int width, int height, int frames, bool flat) {
-  nxtest::GifSpec spec;
-  spec.width = width;
-  spec.height = height;
+  nxtest::GifDesc desc;
+  desc.width = width;
+  desc.height = height;
   for (int i = 0; i < 256; ++i) {
-    spec.global_table.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+    desc.global_table.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
                                  static_cast<std::uint8_t>(i * 7)});
   }
   for (int f = 0; f < frames; ++f) {
-    nxtest::GifFrameSpec frame;
+    nxtest::GifFrameDesc frame;
     frame.width = width;
     frame.height = height;
     frame.indices.resize(std::size_t(width) * height);
@@ -81,22 +81,22 @@ Bytes MakeGif(int width, int height, int frames, bool flat) {
     }
     frame.control = true;
     frame.delay = 10;
-    spec.frames.push_back(std::move(frame));
+    desc.frames.push_back(std::move(frame));
   }
-  return nxtest::WriteGif(spec);
+  return nxtest::WriteGif(desc);
 }
 
 Bytes MakeBmp(int width, int height) {
-  nxtest::BmpSpec spec;
-  spec.width = width;
-  spec.height_field = height;
-  spec.bit_count = 24;
-  spec.rows.resize(height);
+  nxtest::BmpDesc desc;
+  desc.width = width;
+  desc.height_field = height;
+  desc.bit_count = 24;
+  desc.rows.resize(height);
   for (int y = 0; y < height; ++y) {
-    spec.rows[y].resize(width);
-    for (int x = 0; x < width; ++x) spec.rows[y][x] = Hash(std::uint32_t(y) * 8192 + x) & 0xFFFFFF;
+    desc.rows[y].resize(width);
+    for (int x = 0; x < width; ++x) desc.rows[y][x] = Hash(std::uint32_t(y) * 8192 + x) & 0xFFFFFF;
   }
-  return nxtest::WriteBmp(spec);
+  return nxtest::WriteBmp(desc);
 }
 
 struct GifReader {

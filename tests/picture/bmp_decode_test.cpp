@@ -14,7 +14,7 @@ using Rows = std::vector<std::vector<std::uint32_t>>;
 
 struct BmpCase {
   const char* name;
-  BmpSpec spec;
+  BmpDesc desc;
   Rows expected;  // memory rows of the decoded picture, 0x00RRGGBB
 };
 
@@ -32,9 +32,9 @@ std::uint32_t Colour(const Rgb& c) {
   return (c.r << 16) | (c.g << 8) | c.b;
 }
 
-BmpSpec Spec(int width, int height, int bits, std::vector<Rgb> palette, Rows rows,
+BmpDesc Desc(int width, int height, int bits, std::vector<Rgb> palette, Rows rows,
              std::uint32_t colours_used = 0) {
-  BmpSpec s;
+  BmpDesc s;
   s.width = width;
   s.height_field = height;
   s.bit_count = static_cast<std::uint16_t>(bits);
@@ -52,28 +52,28 @@ std::vector<BmpCase> Cases() {
                              {1, 2, 3},   {9, 8, 7},   {4, 5, 6}};
   return {
       {"OneBit",
-       Spec(3, 2, 1, {{0, 0, 0}, {255, 255, 255}}, {{1, 0, 1}, {0, 1, 1}}),
+       Desc(3, 2, 1, {{0, 0, 0}, {255, 255, 255}}, {{1, 0, 1}, {0, 1, 1}}),
        {{kWhite, kBlack, kWhite}, {kBlack, kWhite, kWhite}}},
       // 9 pixels: the row spans two bytes, and the second byte's low bits are padding.
       {"OneBitAcrossBytes",
-       Spec(9, 1, 1, {{0, 0, 0}, {255, 255, 255}}, {{1, 0, 0, 0, 0, 0, 0, 1, 1}}),
+       Desc(9, 1, 1, {{0, 0, 0}, {255, 255, 255}}, {{1, 0, 0, 0, 0, 0, 0, 1, 1}}),
        {{kWhite, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kWhite, kWhite}}},
       {"FourBit",
-       Spec(3, 2, 4, p16, {{15, 1, 2}, {3, 4, 5}}),
+       Desc(3, 2, 4, p16, {{15, 1, 2}, {3, 4, 5}}),
        {{Colour(p16[15]), Colour(p16[1]), Colour(p16[2])},
         {Colour(p16[3]), Colour(p16[4]), Colour(p16[5])}}},
       {"EightBitWithColoursUsed",
-       Spec(3, 2, 8, six, {{5, 0, 3}, {2, 4, 1}}, 6),
+       Desc(3, 2, 8, six, {{5, 0, 3}, {2, 4, 1}}, 6),
        {{0x040506, 0xFF0000, 0x010203}, {0x0000FF, 0x090807, 0x00FF00}}},
       // Index 7 lies beyond a 2-entry table: black, never memory past the table.
       {"EightBitIndexPastTheTable",
-       Spec(2, 1, 8, {{10, 20, 30}, {40, 50, 60}}, {{1, 7}}, 2),
+       Desc(2, 1, 8, {{10, 20, 30}, {40, 50, 60}}, {{1, 7}}, 2),
        {{0x28323C, kBlack}}},
-      {"TwentyFourBit", Spec(3, 2, 24, {}, kTrueColourRows), kTrueColourRows},
-      {"ThirtyTwoBit", Spec(3, 2, 32, {}, kTrueColourRows), kTrueColourRows},
+      {"TwentyFourBit", Desc(3, 2, 24, {}, kTrueColourRows), kTrueColourRows},
+      {"ThirtyTwoBit", Desc(3, 2, 32, {}, kTrueColourRows), kTrueColourRows},
       // A top-down file: the stored order is kept, so its top row becomes the bottom row and
       // the picture shows upside down.
-      {"NegativeHeightKeepsStoredOrder", Spec(3, -2, 24, {}, kTrueColourRows), kTrueColourRows},
+      {"NegativeHeightKeepsStoredOrder", Desc(3, -2, 24, {}, kTrueColourRows), kTrueColourRows},
   };
 }
 
@@ -81,7 +81,7 @@ class BmpDecodeTest : public testing::TestWithParam<BmpCase> {};
 
 TEST_P(BmpDecodeTest, RowsComeOutInStoredOrderAsBgr) {
   const BmpCase& c = GetParam();
-  PicturePtr picture = Decode(WriteBmp(c.spec));
+  PicturePtr picture = Decode(WriteBmp(c.desc));
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->kind, nx::kPictureBmp);
   const int height = static_cast<int>(c.expected.size());
@@ -113,11 +113,11 @@ Bytes WithField32(Bytes bytes, std::size_t at, std::uint32_t value) {
 }
 
 std::vector<RefusedCase> RefusedCases() {
-  const Bytes good = WriteBmp(Spec(3, 2, 24, {}, kTrueColourRows));
-  BmpSpec sixteen = Spec(2, 1, 16, {}, {});
-  BmpSpec rle = Spec(3, 2, 8, {{1, 2, 3}}, {{0, 0, 0}, {0, 0, 0}}, 1);
+  const Bytes good = WriteBmp(Desc(3, 2, 24, {}, kTrueColourRows));
+  BmpDesc sixteen = Desc(2, 1, 16, {}, {});
+  BmpDesc rle = Desc(3, 2, 8, {{1, 2, 3}}, {{0, 0, 0}, {0, 0, 0}}, 1);
   rle.compression = 1;
-  BmpSpec bitfields = Spec(3, 2, 32, {}, kTrueColourRows);
+  BmpDesc bitfields = Desc(3, 2, 32, {}, kTrueColourRows);
   bitfields.compression = 3;
   return {
       {"SixteenBit", WriteBmp(sixteen)},
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BmpRefusedTest, testing::ValuesIn(RefusedCases()
                          });
 
 TEST(BmpDecode, MissingPaddingAfterTheLastRowIsAccepted) {
-  Bytes bytes = WriteBmp(Spec(3, 2, 24, {}, kTrueColourRows));
+  Bytes bytes = WriteBmp(Desc(3, 2, 24, {}, kTrueColourRows));
   bytes.resize(bytes.size() - 3);  // the 3 padding bytes of the last row
   PicturePtr picture = Decode(bytes);
   ASSERT_NE(picture, nullptr);

@@ -17,30 +17,30 @@ COLORREF Cell(int x, int y) {
 }
 
 PicturePtr Cells() {
-  BmpSpec spec;
-  spec.width = 4;
-  spec.height_field = 3;
+  BmpDesc desc;
+  desc.width = 4;
+  desc.height_field = 3;
   for (int y = 2; y >= 0; --y) {  // stored bottom row first
     std::vector<std::uint32_t> row;
     for (int x = 0; x < 4; ++x) {
       const COLORREF c = Cell(x, y);
       row.push_back((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
     }
-    spec.rows.push_back(row);
+    desc.rows.push_back(row);
   }
-  return Decode(WriteBmp(spec));
+  return Decode(WriteBmp(desc));
 }
 
 // 8 x 4: left half red, right half green.
 PicturePtr Halves() {
-  BmpSpec spec;
-  spec.width = 8;
-  spec.height_field = 4;
+  BmpDesc desc;
+  desc.width = 8;
+  desc.height_field = 4;
   for (int y = 0; y < 4; ++y) {
-    spec.rows.push_back(
+    desc.rows.push_back(
         {0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0x00FF00, 0x00FF00, 0x00FF00, 0x00FF00});
   }
-  return Decode(WriteBmp(spec));
+  return Decode(WriteBmp(desc));
 }
 
 class Region {

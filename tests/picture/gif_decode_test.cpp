@@ -17,8 +17,8 @@ namespace {
 
 const std::vector<Rgb> kGlobal{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
 
-GifFrameSpec Frame(int width, int height, std::vector<std::uint8_t> indices) {
-  GifFrameSpec f;
+GifFrameDesc Frame(int width, int height, std::vector<std::uint8_t> indices) {
+  GifFrameDesc f;
   f.width = width;
   f.height = height;
   f.indices = std::move(indices);
@@ -33,13 +33,13 @@ const std::uint8_t* RowOf(const std::uint8_t* block, int width, int y) {
 }
 
 TEST(GifDecode, StillPictureIsTheFirstFrameAsADibBlock) {
-  GifSpec spec;
-  spec.width = 7;  // the logical screen is larger than the frame
-  spec.height = 4;
-  spec.global_table = kGlobal;
-  spec.frames = {Frame(5, 3, {0, 1, 2, 3, 0, /**/ 1, 1, 1, 1, 1, /**/ 3, 2, 1, 0, 3})};
-  spec.frames.push_back(Frame(5, 3, std::vector<std::uint8_t>(15, 2)));
-  PicturePtr picture = Decode(WriteGif(spec));
+  GifDesc desc;
+  desc.width = 7;  // the logical screen is larger than the frame
+  desc.height = 4;
+  desc.global_table = kGlobal;
+  desc.frames = {Frame(5, 3, {0, 1, 2, 3, 0, /**/ 1, 1, 1, 1, 1, /**/ 3, 2, 1, 0, 3})};
+  desc.frames.push_back(Frame(5, 3, std::vector<std::uint8_t>(15, 2)));
+  PicturePtr picture = Decode(WriteGif(desc));
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->kind, nx::kPictureGif);
   EXPECT_EQ(picture->width, 7);
@@ -71,29 +71,29 @@ TEST(GifDecode, StillPictureIsTheFirstFrameAsADibBlock) {
 }
 
 TEST(GifDecode, LocalTableReplacesTheGlobalOne) {
-  GifSpec spec;
-  spec.width = spec.height = 2;
-  spec.global_table = kGlobal;
-  GifFrameSpec f = Frame(2, 2, {0, 1, 1, 0});
+  GifDesc desc;
+  desc.width = desc.height = 2;
+  desc.global_table = kGlobal;
+  GifFrameDesc f = Frame(2, 2, {0, 1, 1, 0});
   f.local_table = {{10, 20, 30}, {40, 50, 60}};
-  spec.frames = {f};
-  PicturePtr picture = Decode(WriteGif(spec));
+  desc.frames = {f};
+  PicturePtr picture = Decode(WriteGif(desc));
   ASSERT_NE(picture, nullptr);
   const std::uint8_t expected[8] = {30, 20, 10, 0, 60, 50, 40, 0};
   EXPECT_EQ(std::memcmp(picture->pixels + 40, expected, 8), 0);
 }
 
 TEST(GifDecode, InterlacedRowsLandInNaturalOrder) {
-  GifSpec spec;
-  spec.width = 3;
-  spec.height = 11;
-  spec.global_table = std::vector<Rgb>(16, Rgb{1, 1, 1});
+  GifDesc desc;
+  desc.width = 3;
+  desc.height = 11;
+  desc.global_table = std::vector<Rgb>(16, Rgb{1, 1, 1});
   std::vector<std::uint8_t> indices;
   for (int y = 0; y < 11; ++y) indices.insert(indices.end(), 3, static_cast<std::uint8_t>(y));
-  GifFrameSpec f = Frame(3, 11, indices);
+  GifFrameDesc f = Frame(3, 11, indices);
   f.interlaced = true;
-  spec.frames = {f};
-  PicturePtr picture = Decode(WriteGif(spec));
+  desc.frames = {f};
+  PicturePtr picture = Decode(WriteGif(desc));
   ASSERT_NE(picture, nullptr);
   for (int y = 0; y < 11; ++y) {
     const std::uint8_t* row = RowOf(picture->pixels, 3, y);
@@ -117,14 +117,14 @@ TEST(GifDecode, LzwRoundTripOfNoisyAndRepetitivePictures) {
           indices[i] = (i / 500) % 2 ? static_cast<std::uint8_t>(random() % colours)
                                      : static_cast<std::uint8_t>((i / 37) % colours);
         }
-        GifSpec spec;
-        spec.width = width;
-        spec.height = height;
-        spec.global_table = std::vector<Rgb>(colours, Rgb{0, 0, 0});
-        GifFrameSpec frame = Frame(width, height, indices);
+        GifDesc desc;
+        desc.width = width;
+        desc.height = height;
+        desc.global_table = std::vector<Rgb>(colours, Rgb{0, 0, 0});
+        GifFrameDesc frame = Frame(width, height, indices);
         frame.interlaced = interlaced;
-        spec.frames = {frame};
-        PicturePtr picture = Decode(WriteGif(spec));
+        desc.frames = {frame};
+        PicturePtr picture = Decode(WriteGif(desc));
         ASSERT_NE(picture, nullptr);
         for (int y = 0; y < height; ++y) {
           ASSERT_EQ(std::memcmp(RowOf(picture->pixels, width, y), &indices[y * width], width), 0)
@@ -147,11 +147,11 @@ Bytes Truncated(Bytes b, std::size_t size) {
 }
 
 std::vector<RefusedGif> RefusedGifs() {
-  GifSpec spec;
-  spec.width = spec.height = 2;
-  spec.global_table = kGlobal;
-  spec.frames = {Frame(2, 2, {0, 1, 2, 3})};
-  const Bytes good = WriteGif(spec);
+  GifDesc desc;
+  desc.width = desc.height = 2;
+  desc.global_table = kGlobal;
+  desc.frames = {Frame(2, 2, {0, 1, 2, 3})};
+  const Bytes good = WriteGif(desc);
   // Header claiming a 256-entry global table in 30 bytes of data.
   Bytes table_past_end = Truncated(good, 30);
   table_past_end[10] = 0x87;
@@ -254,28 +254,28 @@ TEST(GifLzw, DataEndingEarlyIsPaddedWithOnesNotOverrun) {
   EXPECT_EQ(cursor, data.size());
 }
 
-GifSpec Animation() {
-  GifSpec spec;
-  spec.width = 4;
-  spec.height = 2;
-  spec.global_table = kGlobal;
-  spec.comment = true;
-  spec.loop_extension = true;
-  GifFrameSpec a = Frame(4, 2, std::vector<std::uint8_t>(8, 0));
+GifDesc Animation() {
+  GifDesc desc;
+  desc.width = 4;
+  desc.height = 2;
+  desc.global_table = kGlobal;
+  desc.comment = true;
+  desc.loop_extension = true;
+  GifFrameDesc a = Frame(4, 2, std::vector<std::uint8_t>(8, 0));
   a.control = true;
   a.disposal = 2;  // restore to background
   a.delay = 7;
-  GifFrameSpec b = Frame(2, 1, {1, 2});
+  GifFrameDesc b = Frame(2, 1, {1, 2});
   b.left = 2;
   b.top = 1;
   b.control = true;
   b.disposal = 3;  // restore to previous
   b.transparent_index = 2;
-  GifFrameSpec c = Frame(1, 1, {3});
+  GifFrameDesc c = Frame(1, 1, {3});
   c.control = true;
   c.delay = 0;
-  spec.frames = {a, b, c};
-  return spec;
+  desc.frames = {a, b, c};
+  return desc;
 }
 
 TEST(GifStream, StepsThroughFramesWithTheirControlValuesAndLoops) {
@@ -317,11 +317,11 @@ TEST(GifStream, StepsThroughFramesWithTheirControlValuesAndLoops) {
 }
 
 TEST(GifStream, SingleFrameDataHasNoImageAhead) {
-  GifSpec spec;
-  spec.width = spec.height = 1;
-  spec.global_table = kGlobal;
-  spec.frames = {Frame(1, 1, {1})};
-  const Bytes bytes = WriteGif(spec);
+  GifDesc desc;
+  desc.width = desc.height = 1;
+  desc.global_table = kGlobal;
+  desc.frames = {Frame(1, 1, {1})};
+  const Bytes bytes = WriteGif(desc);
   nx::MemorySource source(bytes.data(), bytes.size());
   nx::GifStream stream;
   ASSERT_TRUE(stream.Open(source));

@@ -9,8 +9,8 @@
 namespace nxtest {
 namespace {
 
-IconEntrySpec Entry(int size, std::uint8_t colours, Rgb colour) {
-  IconEntrySpec e;
+IconEntryDesc Entry(int size, std::uint8_t colours, Rgb colour) {
+  IconEntryDesc e;
   e.width = e.height = size;
   e.colour_count = colours;
   e.colour = colour;
@@ -26,7 +26,7 @@ COLORREF CentreColour(const nx::DecodedPicture& picture) {
 
 struct EntryCase {
   const char* name;
-  std::vector<IconEntrySpec> entries;
+  std::vector<IconEntryDesc> entries;
   int chosen_size;
   COLORREF chosen_colour;
 };

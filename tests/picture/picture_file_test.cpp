@@ -16,21 +16,21 @@ std::string AsString(const Bytes& b) {
 }
 
 Bytes SampleBmp() {
-  BmpSpec spec;
-  spec.width = 3;
-  spec.height_field = 2;
-  spec.bit_count = 8;
-  spec.palette = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
-  spec.colours_used = 3;
-  spec.rows = {{0, 1, 2}, {2, 1, 0}};
-  return WriteBmp(spec);
+  BmpDesc desc;
+  desc.width = 3;
+  desc.height_field = 2;
+  desc.bit_count = 8;
+  desc.palette = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+  desc.colours_used = 3;
+  desc.rows = {{0, 1, 2}, {2, 1, 0}};
+  return WriteBmp(desc);
 }
 
 TEST(DecodePictureFile, DecodesLikeTheSameBytesInMemory) {
-  GifSpec gif;
+  GifDesc gif;
   gif.width = gif.height = 3;
   gif.global_table = {{1, 1, 1}, {2, 2, 2}};
-  GifFrameSpec frame;
+  GifFrameDesc frame;
   frame.width = frame.height = 3;
   frame.indices = {0, 1, 0, 1, 0, 1, 0, 1, 0};
   gif.frames = {frame};
@@ -54,7 +54,7 @@ TEST(DecodePictureFile, DecodesLikeTheSameBytesInMemory) {
 }
 
 TEST(DecodePictureFile, IconsComeFromFilesToo) {
-  IconEntrySpec entry;
+  IconEntryDesc entry;
   entry.width = entry.height = 32;
   TempFolder folder;
   const std::string path = folder.File("x.ico");

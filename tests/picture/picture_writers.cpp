@@ -118,22 +118,22 @@ Bytes PcxHeader(int width, int height, int bits, int bytes_per_line, int version
 
 }  // namespace
 
-Bytes WriteBmp(const BmpSpec& spec) {
+Bytes WriteBmp(const BmpDesc& desc) {
   Bytes pixels;
-  for (const auto& row : spec.rows) {
+  for (const auto& row : desc.rows) {
     const std::size_t start = pixels.size();
-    if (spec.bit_count >= 24) {
+    if (desc.bit_count >= 24) {
       for (std::uint32_t v : row) {
         pixels.insert(pixels.end(),
                       {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
                        static_cast<std::uint8_t>(v >> 16)});
-        if (spec.bit_count == 32) pixels.push_back(0xEE);  // a fourth byte the decoder drops
+        if (desc.bit_count == 32) pixels.push_back(0xEE);  // a fourth byte the decoder drops
       }
     } else {
       unsigned acc = 0, used = 0;
       for (std::uint32_t v : row) {
-        acc = (acc << spec.bit_count) | v;
-        used += spec.bit_count;
+        acc = (acc << desc.bit_count) | v;
+        used += desc.bit_count;
         if (used == 8) {
           pixels.push_back(static_cast<std::uint8_t>(acc));
           acc = used = 0;
@@ -144,15 +144,15 @@ Bytes WriteBmp(const BmpSpec& spec) {
     while ((pixels.size() - start) % 4 != 0) pixels.push_back(0);
   }
   Bytes palette;
-  for (const Rgb& c : spec.palette) palette.insert(palette.end(), {c.b, c.g, c.r, 0});
+  for (const Rgb& c : desc.palette) palette.insert(palette.end(), {c.b, c.g, c.r, 0});
 
   const std::uint32_t offset = 54 + static_cast<std::uint32_t>(palette.size());
   Bytes out{'B', 'M'};
   Put32(out, offset + static_cast<std::uint32_t>(pixels.size()));
   Put32(out, 0);
   Put32(out, offset);
-  PutInfoHeader(out, spec.width, spec.height_field, spec.bit_count, spec.compression,
-                spec.colours_used);
+  PutInfoHeader(out, desc.width, desc.height_field, desc.bit_count, desc.compression,
+                desc.colours_used);
   out.insert(out.end(), palette.begin(), palette.end());
   out.insert(out.end(), pixels.begin(), pixels.end());
   return out;
@@ -202,27 +202,27 @@ Bytes EncodeGifImageData(const std::vector<std::uint8_t>& indices, int min_code_
   return out;
 }
 
-Bytes WriteGif(const GifSpec& spec) {
-  const char* signature = spec.gif89 ? "GIF89a" : "GIF87a";
+Bytes WriteGif(const GifDesc& desc) {
+  const char* signature = desc.gif89 ? "GIF89a" : "GIF87a";
   Bytes out(signature, signature + 6);
-  Put16(out, spec.width);
-  Put16(out, spec.height);
-  const int global_bits = spec.global_table.empty() ? 0 : TableBits(spec.global_table.size());
+  Put16(out, desc.width);
+  Put16(out, desc.height);
+  const int global_bits = desc.global_table.empty() ? 0 : TableBits(desc.global_table.size());
   out.push_back(
-      static_cast<std::uint8_t>(spec.global_table.empty() ? 0 : 0x80 | (global_bits - 1)));
-  out.push_back(spec.background);
+      static_cast<std::uint8_t>(desc.global_table.empty() ? 0 : 0x80 | (global_bits - 1)));
+  out.push_back(desc.background);
   out.push_back(0);
-  if (!spec.global_table.empty()) PutTable(out, spec.global_table, global_bits);
-  if (spec.loop_extension) {
+  if (!desc.global_table.empty()) PutTable(out, desc.global_table, global_bits);
+  if (desc.loop_extension) {
     out.insert(out.end(), {0x21, 0xFF, 0x0B});
     const char* id = "NETSCAPE2.0";
     out.insert(out.end(), id, id + 11);
     out.insert(out.end(), {0x03, 0x01, 0x00, 0x00, 0x00});
   }
-  if (spec.comment) {
+  if (desc.comment) {
     out.insert(out.end(), {0x21, 0xFE, 0x05, 'h', 'e', 'l', 'l', 'o', 0x00});
   }
-  for (const GifFrameSpec& f : spec.frames) {
+  for (const GifFrameDesc& f : desc.frames) {
     if (f.control) {
       const int transparent = f.transparent_index >= 0 ? 1 : 0;
       out.insert(out.end(),
@@ -246,7 +246,7 @@ Bytes WriteGif(const GifSpec& spec) {
     const Bytes data = EncodeGifImageData(order, table_bits < 2 ? 2 : table_bits);
     out.insert(out.end(), data.begin(), data.end());
   }
-  if (spec.trailer) out.push_back(0x3B);
+  if (desc.trailer) out.push_back(0x3B);
   return out;
 }
 
@@ -282,9 +282,9 @@ Bytes WritePcx1(int width, int height, const std::vector<std::uint8_t>& bits) {
   return out;
 }
 
-Bytes WriteIconFile(int type, const std::vector<IconEntrySpec>& entries) {
+Bytes WriteIconFile(int type, const std::vector<IconEntryDesc>& entries) {
   std::vector<Bytes> images;
-  for (const IconEntrySpec& e : entries) {
+  for (const IconEntryDesc& e : entries) {
     Bytes image;
     PutInfoHeader(image, e.width, e.height * 2, 32, 0, 0);
     for (int y = 0; y < e.height; ++y) {
@@ -313,7 +313,7 @@ Bytes WriteIconFile(int type, const std::vector<IconEntrySpec>& entries) {
   Put16(out, static_cast<std::uint32_t>(entries.size()));
   std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const IconEntrySpec& e = entries[i];
+    const IconEntryDesc& e = entries[i];
     out.insert(out.end(), {static_cast<std::uint8_t>(e.width), static_cast<std::uint8_t>(e.height),
                            e.colour_count, 0});
     Put16(out, 1);   // planes (hotspot x for cursors)

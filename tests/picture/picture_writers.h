@@ -16,7 +16,7 @@ struct Rgb {
 
 // A BMP file. `rows` are in stored order; each value is a palette index (1, 4, 8 bits) or
 // 0x00RRGGBB (24, 32 bits). `height_field` is written as given (negative: top-down).
-struct BmpSpec {
+struct BmpDesc {
   std::int32_t width = 0;
   std::int32_t height_field = 0;
   std::uint16_t bit_count = 24;
@@ -25,13 +25,13 @@ struct BmpSpec {
   std::vector<Rgb> palette;
   std::vector<std::vector<std::uint32_t>> rows;
 };
-Bytes WriteBmp(const BmpSpec& spec);
+Bytes WriteBmp(const BmpDesc& desc);
 
 // GIF image data for `indices` (row-major in the order given): the minimum code size byte,
 // LZW codes in sub-blocks, and the empty terminating sub-block.
 Bytes EncodeGifImageData(const std::vector<std::uint8_t>& indices, int min_code_size);
 
-struct GifFrameSpec {
+struct GifFrameDesc {
   int left = 0, top = 0, width = 0, height = 0;
   std::vector<std::uint8_t> indices;  // row-major, top row first (natural order)
   std::vector<Rgb> local_table;       // empty: use the global table
@@ -41,17 +41,17 @@ struct GifFrameSpec {
   int delay = 0;               // hundredths of a second
   int transparent_index = -1;  // -1: no transparency
 };
-struct GifSpec {
+struct GifDesc {
   int width = 0, height = 0;
   std::vector<Rgb> global_table;  // empty: no global table
   std::uint8_t background = 0;
   bool gif89 = true;
   bool comment = false;         // a comment extension before the first frame
   bool loop_extension = false;  // an application extension (looping) before the first frame
-  std::vector<GifFrameSpec> frames;
+  std::vector<GifFrameDesc> frames;
   bool trailer = true;
 };
-Bytes WriteGif(const GifSpec& spec);
+Bytes WriteGif(const GifDesc& desc);
 
 // PCX, 8 bits per pixel, one plane. `palette` empty: no 0x0C palette after the pixels.
 Bytes WritePcx8(int width, int height, const std::vector<std::uint8_t>& indices,
@@ -61,13 +61,13 @@ Bytes WritePcx1(int width, int height, const std::vector<std::uint8_t>& bits);
 
 // An icon (type 1) or cursor (type 2) file whose entries are 32-bit images filled with one
 // opaque colour each.
-struct IconEntrySpec {
+struct IconEntryDesc {
   int width = 16, height = 16;
   std::uint8_t colour_count = 0;  // the directory's colour-count byte
   Rgb colour{0, 0, 0};
   int transparent_columns = 0;  // columns from the left that are fully transparent
 };
-Bytes WriteIconFile(int type, const std::vector<IconEntrySpec>& entries);
+Bytes WriteIconFile(int type, const std::vector<IconEntryDesc>& entries);
 
 // Little-endian appenders, shared by the writers.
 void Put16(Bytes& out, std::uint32_t v);

@@ -30,18 +30,18 @@ struct KindCase {
 };
 
 Bytes TrueColourBmp() {
-  BmpSpec spec;
-  spec.width = 3;
-  spec.height_field = 2;
-  spec.rows = {{0x112233, 0x445566, 0x778899}, {0xAABBCC, 0xDDEEFF, 0x010203}};  // bottom first
-  return WriteBmp(spec);
+  BmpDesc desc;
+  desc.width = 3;
+  desc.height_field = 2;
+  desc.rows = {{0x112233, 0x445566, 0x778899}, {0xAABBCC, 0xDDEEFF, 0x010203}};  // bottom first
+  return WriteBmp(desc);
 }
 
 std::vector<KindCase> KindCases() {
-  GifSpec gif;
+  GifDesc gif;
   gif.width = gif.height = 2;
   gif.global_table = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-  GifFrameSpec frame;
+  GifFrameDesc frame;
   frame.width = frame.height = 2;
   frame.indices = {0, 1, 2, 3};
   gif.frames = {frame};
@@ -55,7 +55,7 @@ std::vector<KindCase> KindCases() {
     jpeg[i + 1] = 160;
     jpeg[i + 2] = 90;
   }
-  IconEntrySpec icon;
+  IconEntryDesc icon;
   icon.width = icon.height = 16;
   icon.colour = {200, 10, 100};
   return {
@@ -118,11 +118,11 @@ TEST(PngCompositing, HalfTransparentPixelIsPulledTowardsTheBackground) {
 
 TEST(TransparentDrawing, KeyColouredPixelsLeaveTheDestinationUntouched) {
   constexpr COLORREF kKey = RGB(255, 0, 255);
-  BmpSpec spec;
-  spec.width = 3;
-  spec.height_field = 2;
-  spec.rows = {{0xFF00FF, 0x112233, 0xFF00FF}, {0x445566, 0xFF00FF, 0xFEFFFF}};
-  PicturePtr picture = Decode(WriteBmp(spec));
+  BmpDesc desc;
+  desc.width = 3;
+  desc.height_field = 2;
+  desc.rows = {{0xFF00FF, 0x112233, 0xFF00FF}, {0x445566, 0xFF00FF, 0xFEFFFF}};
+  PicturePtr picture = Decode(WriteBmp(desc));
   ASSERT_NE(picture, nullptr);
   Canvas canvas(8, 4, kCanvas);
   nx::PictureRender render;
@@ -145,11 +145,11 @@ TEST(TransparentDrawing, KeyColouredPixelsLeaveTheDestinationUntouched) {
 }
 
 TEST(TransparentDrawing, DestinationColoursAreRestoredWhateverTheyWere) {
-  BmpSpec spec;
-  spec.width = 1;
-  spec.height_field = 1;
-  spec.rows = {{0x010101}};
-  PicturePtr picture = Decode(WriteBmp(spec));
+  BmpDesc desc;
+  desc.width = 1;
+  desc.height_field = 1;
+  desc.rows = {{0x010101}};
+  PicturePtr picture = Decode(WriteBmp(desc));
   ASSERT_NE(picture, nullptr);
   Canvas canvas(2, 2, kCanvas);
   SetBkColor(canvas.dc(), RGB(1, 2, 3));
@@ -241,7 +241,7 @@ TEST(PictureToBitmap, PngIsCompositedOverTheColourOrWhite) {
 }
 
 TEST(PictureToBitmap, IconIsDrawnOntoWhite) {
-  IconEntrySpec icon;
+  IconEntryDesc icon;
   icon.width = icon.height = 16;
   icon.colour = {0, 0, 128};
   icon.transparent_columns = 4;

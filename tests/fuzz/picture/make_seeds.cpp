@@ -35,42 +35,42 @@ int main(int argc, char** argv) {
   bool ok = true;
 
   for (int bits : {1, 4, 8, 24, 32}) {
-    nxtest::BmpSpec spec;
-    spec.width = 5;
-    spec.height_field = bits == 24 ? -3 : 3;
-    spec.bit_count = static_cast<std::uint16_t>(bits);
+    nxtest::BmpDesc desc;
+    desc.width = 5;
+    desc.height_field = bits == 24 ? -3 : 3;
+    desc.bit_count = static_cast<std::uint16_t>(bits);
     if (bits <= 8) {
       for (int i = 0; i < (1 << bits) && i < 16; ++i) {
-        spec.palette.push_back(
+        desc.palette.push_back(
             {static_cast<std::uint8_t>(i * 15), 0, static_cast<std::uint8_t>(255 - i)});
       }
-      spec.colours_used = static_cast<std::uint32_t>(spec.palette.size());
+      desc.colours_used = static_cast<std::uint32_t>(desc.palette.size());
     }
     for (int y = 0; y < 3; ++y) {
       std::vector<std::uint32_t> row;
       for (int x = 0; x < 5; ++x) {
-        row.push_back(bits <= 8 ? (x + y) % spec.palette.size() : 0x102030u * (x + 1) + y);
+        row.push_back(bits <= 8 ? (x + y) % desc.palette.size() : 0x102030u * (x + 1) + y);
       }
-      spec.rows.push_back(row);
+      desc.rows.push_back(row);
     }
-    ok &= Save(root + "/bmp", "bmp" + std::to_string(bits) + ".bmp", nxtest::WriteBmp(spec));
+    ok &= Save(root + "/bmp", "bmp" + std::to_string(bits) + ".bmp", nxtest::WriteBmp(desc));
   }
 
   std::vector<nxtest::Rgb> table;
   for (int i = 0; i < 16; ++i) table.push_back({static_cast<std::uint8_t>(i * 16), 0, 0});
-  nxtest::GifSpec still;
+  nxtest::GifDesc still;
   still.width = 9;
   still.height = 7;
   still.global_table = table;
-  nxtest::GifFrameSpec frame;
+  nxtest::GifFrameDesc frame;
   frame.width = 9;
   frame.height = 7;
   frame.indices = Pattern(63, 16);
   still.frames = {frame};
   ok &= Save(root + "/gif", "still.gif", nxtest::WriteGif(still));
-  nxtest::GifSpec animated = still;
+  nxtest::GifDesc animated = still;
   animated.comment = animated.loop_extension = true;
-  nxtest::GifFrameSpec second = frame;
+  nxtest::GifFrameDesc second = frame;
   second.left = 2;
   second.top = 1;
   second.width = 4;
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   ok &= Save(root + "/pcx", "pcx8_no_palette.pcx", nxtest::WritePcx8(7, 4, Pattern(28, 200), {}));
   ok &= Save(root + "/pcx", "pcx1.pcx", nxtest::WritePcx1(13, 3, Pattern(39, 2)));
 
-  nxtest::IconEntrySpec small, large;
+  nxtest::IconEntryDesc small, large;
   small.width = small.height = 16;
   large.width = large.height = 32;
   large.colour_count = 16;
