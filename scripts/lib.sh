@@ -31,5 +31,7 @@ fresh_prefix() {
   mkdir -p "$prefix"
   WINEPREFIX="$prefix" WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE64" wineboot --init >/dev/null 2>&1 || true
   WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w 2>/dev/null || true
+  # A persistent server: every test program then starts in well under a second.
+  WINEPREFIX="$prefix" /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 || true
 }
 stop_wine() { WINEPREFIX="$1" /usr/lib/wine/wineserver -k 2>/dev/null || true; }

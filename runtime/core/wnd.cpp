@@ -119,11 +119,18 @@ LRESULT Wnd::Route(Wnd* self, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT reflected = 0;
   if (Reflect(msg, wp, lp, &reflected)) return reflected;
 
+  ++self->depth_;
   LRESULT result = self->WindowProc(msg, wp, lp);
+  --self->depth_;
 
   if (msg == WM_NCDESTROY) {
-    // The window is gone: detach, then let the object end its own life.
+    // The window is gone: detach, so no later message reaches the object.
     if (self->hwnd_ == hwnd) self->Detach();
+    self->final_pending_ = true;
+  }
+  if (self->final_pending_ && self->depth_ == 0) {
+    // Nothing of the object runs any more: it may end its own life now.
+    self->final_pending_ = false;
     self->OnFinalMessage();
   }
   return result;

@@ -50,8 +50,10 @@ class Wnd {
   virtual bool OnReflectedMessage(UINT /*msg*/, WPARAM /*wp*/, LPARAM /*lp*/, LRESULT* /*result*/) {
     return false;
   }
-  // Called after WM_NCDESTROY, when the handle is already detached. An object that owns
-  // itself deletes itself here.
+  // Called after WM_NCDESTROY, when the handle is already detached and no message of this
+  // object is being handled any more (a window destroyed from inside one of its own handlers
+  // gets the call when the outermost handler returns). An object that owns itself deletes
+  // itself here.
   virtual void OnFinalMessage() {}
 
   HWND hwnd_ = nullptr;
@@ -64,6 +66,8 @@ class Wnd {
   void Detach();
 
   WNDPROC original_ = nullptr;  // set for subclassed system controls
+  int depth_ = 0;               // messages of this object being handled right now
+  bool final_pending_ = false;  // WM_NCDESTROY seen, OnFinalMessage not yet called
 };
 
 }  // namespace nx

@@ -1,0 +1,16 @@
+// Mouse-pointer byte arrays of units. The first dword is a cursor number: 0 the default pointer
+// (no cursor of the unit's own), 1 to 15 the standard system cursors, -1 a cursor file whose
+// bytes follow the dword. Longer arrays without -1 are taken as a cursor file as a whole.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+
+namespace nx {
+
+// A cursor the caller owns (DestroyCursor), or null for the default pointer or bad data.
+HCURSOR MakeUnitCursor(std::span<const std::uint8_t> bytes);
+
+}  // namespace nx

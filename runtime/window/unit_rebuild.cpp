@@ -1,0 +1,97 @@
+// Rebuilding a unit's control after a property change its type cannot apply in place: a new
+// control made from the unit's current per-type block replaces the old one at the same place.
+#include "runtime/window/unit_interface.h"
+#include "runtime/window/window_manager.h"
+#include "runtime/window/window_object.h"
+
+namespace nx {
+namespace {
+
+BOOL CALLBACK CollectChild(HWND child, LPARAM lp) {
+  auto* children = reinterpret_cast<std::vector<HWND>*>(lp);
+  children->push_back(child);
+  return TRUE;
+}
+
+// Owns the movable block the type hands back.
+class GlobalBlock {
+ public:
+  explicit GlobalBlock(HGLOBAL block) : block_(block), data_(block ? GlobalLock(block) : nullptr) {}
+  ~GlobalBlock() {
+    if (data_) GlobalUnlock(block_);
+    if (block_) GlobalFree(block_);
+  }
+  GlobalBlock(const GlobalBlock&) = delete;
+  GlobalBlock& operator=(const GlobalBlock&) = delete;
+  const std::uint8_t* Data() const { return static_cast<const std::uint8_t*>(data_); }
+  std::int32_t Size() const { return block_ ? static_cast<std::int32_t>(GlobalSize(block_)) : 0; }
+
+ private:
+  HGLOBAL block_;
+  void* data_;
+};
+
+}  // namespace
+
+void WindowManager::RebuildUnit(WindowRecord& record, std::uint32_t position) {
+  auto unit = record.units.UnitAt(position);
+  const TypeDescriptor* type = unit ? TypeOf(unit->type_id) : nullptr;
+  if (!type || (type->flags & kTypeNoRebuild)) return;
+  Wnd* old_object = LiveObject(record, position);
+  HWND old_control = old_object ? old_object->Handle() : nullptr;
+  CreateFn create = EntryOf<CreateFn>(type, kIfCreate);
+  GetBlockFn get_block = EntryOf<GetBlockFn>(type, kIfGetBlock);
+  if (!old_control || !create || !get_block) return;
+
+  GlobalBlock block(get_block(old_object));
+  HWND focus = GetFocus();
+  bool had_focus = focus == old_control || IsChild(old_control, focus);
+  bool was_visible = (GetWindowLongPtrA(old_control, GWL_STYLE) & WS_VISIBLE) != 0;
+  HWND parent = GetParent(old_control);
+  RECT r;
+  GetWindowRect(old_control, &r);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  DWORD style = IsWindowEnabled(old_control) ? 0 : WS_DISABLED;
+  if (!(type->flags & kTypeNeverShown) && (unit->unit_flags & 0x4)) style |= WS_TABSTOP;
+
+  Wnd* object = create(block.Data(), block.Size(), style, parent, static_cast<UINT>(GetDlgCtrlID(old_control)),
+                       nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, record.window_id,
+                       record.units.IdAt(position), 0, 0);
+  if (!object) return;
+  HWND control = object->Handle();
+  if (type->flags & kTypeReparentsChildren) {
+    std::vector<HWND> children;
+    EnumChildWindows(old_control, CollectChild, reinterpret_cast<LPARAM>(&children));
+    for (HWND child : children) {
+      if (GetParent(child) == old_control) SetParent(child, control);
+    }
+  }
+  record.live_objects[position] = object;
+
+  // The unit's place among its siblings, as loading gave it.
+  HWND after = HWND_TOP;
+  for (std::uint32_t q = position; q-- > 1;) {
+    auto earlier = record.units.UnitAt(q);
+    if (earlier && earlier->parent_id == unit->parent_id && LiveHandle(record, q)) {
+      after = LiveHandle(record, q);
+      break;
+    }
+  }
+  SetWindowPos(control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SendMessageA(control, kMsgLoaded, 0, 0);
+  SendMessageA(control, kMsgFocusReady, 0, 0);
+  if (type->flags & kTypeDocked) SendMessageA(parent, kMsgLayoutDocked, 0, 0);
+  if (was_visible) ShowWindow(control, SW_SHOWNA);
+
+  rebuilding = true;
+  DestroyWindow(old_control);
+  rebuilding = false;
+
+  if (had_focus) {
+    SetFocus(control);
+  } else if (focus && IsWindow(focus)) {
+    SetFocus(focus);
+  }
+}
+
+}  // namespace nx

@@ -1,0 +1,82 @@
+// The window system of programs built from window templates: the window map, loading windows
+// and their units through the unit type registry, the property gates and event lookup.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+
+#include "runtime/core/program_header.h"
+#include "runtime/core/window_system.h"
+#include "runtime/core/wnd.h"
+#include "runtime/window/window_map.h"
+
+namespace nx {
+
+class WindowObject;
+
+class WindowManager final : public WindowSystem {
+ public:
+  static WindowManager& Get();
+
+  // WindowSystem
+  bool LoadWindowMap(const void* data, std::uint32_t length, Word code_base) override;
+  bool LoadWindow(std::uint32_t window_id, void* owner, std::int32_t mode) override;
+  bool AnyWindowAlive() override;
+  void DestroyAllWindows() override;
+  void ReleaseSharedResources() override;
+  std::int32_t LoadedWindowCount() override;
+  HWND LoadedWindowHandle(std::int32_t index) override;
+  std::uint32_t LoadedWindowId(std::int32_t index) override;
+  bool PreTranslateMessage(MSG* msg) override;
+  void* FindWindowObject(std::uint32_t window_id, std::uint32_t unit_id) override;
+  std::uint32_t UnitTypeId(std::uint32_t window_id, std::uint32_t unit_id) override;
+  void WindowDestroyed(std::uint32_t window_id, std::uint32_t unit_id) override;
+  bool Service(std::int32_t code, Word a, Word b, Word* result) override;
+  EventTarget FindEventTarget(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t event) override;
+  std::uint64_t ReadProperty(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t property,
+                             std::int32_t member) override;
+  void WriteProperty(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t property,
+                     std::int32_t member, Word low, std::uint32_t high) override;
+
+  // Loads a window record: load option (0 for the startup window), modal flag, owner handle.
+  bool Load(WindowRecord& record, std::int32_t option, bool modal, HWND owner);
+
+  WindowMap& Map() { return map_; }
+  WindowRecord* FindRecord(std::uint32_t window_id) { return map_.Find(window_id); }
+
+  // The unit type of a type id, through the program's library table; null when unknown.
+  const TypeDescriptor* TypeOf(std::uint32_t type_id) const;
+
+  // Live objects of a record, by item position (null when none).
+  static Wnd* LiveObject(const WindowRecord& record, std::uint32_t position);
+  static HWND LiveHandle(const WindowRecord& record, std::uint32_t position);
+  static WindowObject* LiveWindow(const WindowRecord& record);
+
+  // The item position of the unit whose control is `hwnd` (or contains it, for types whose
+  // flags have bit 9 or 21); with `also_parents`, up to two parents of the handle are tried.
+  // The window's own handle yields -1.
+  std::int32_t FindUnitByHandle(const WindowRecord& record, HWND hwnd, bool also_parents) const;
+
+  // Rebuilds the control of the unit at `position` (its type asked for it).
+  void RebuildUnit(WindowRecord& record, std::uint32_t position);
+
+  // The program's default icon pair from the "DEFAULT_ICON" resource, loaded once.
+  HICON DefaultIcon(bool big);
+
+  // Set while a unit's control is rebuilt: destruction notices then leave the record alone.
+  bool rebuilding = false;
+  // The modal flag of the window being loaded (the window type picks the owner with it).
+  bool loading_modal = false;
+
+ private:
+  WindowManager() = default;
+
+  WindowMap map_;
+  HICON default_icon_big_ = nullptr;
+  HICON default_icon_small_ = nullptr;
+  bool default_icons_loaded_ = false;
+};
+
+}  // namespace nx

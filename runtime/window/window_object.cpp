@@ -1,0 +1,543 @@
+#include "runtime/window/window_object.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/core/application.h"
+#include "runtime/core/service.h"
+#include "runtime/picture/picture.h"
+#include "runtime/picture/render.h"
+#include "runtime/window/colours.h"
+#include "runtime/window/event_raise.h"
+#include "runtime/window/focus.h"
+#include "runtime/window/window_manager.h"
+#include "runtime/window/window_shape.h"
+
+namespace nx {
+namespace {
+
+constexpr char kDefaultClass[] = "NXWindow";
+
+// Styles a border style sets or clears (the caption styles are worked out separately).
+constexpr DWORD kBorderExStyles = WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE;
+
+DWORD BorderExStyle(std::int32_t border) {
+  switch (border) {
+    case 3:
+    case 4: return WS_EX_TOOLWINDOW;
+    case 5:
+    case 6: return WS_EX_CLIENTEDGE;
+    default: return 0;
+  }
+}
+
+bool BorderHasThickFrame(std::int32_t border) { return border == 1 || border == 3 || border == 5; }
+
+// Makes an icon of the given size from the bytes of an icon file; null when there is none.
+HICON IconFromBytes(const std::vector<std::uint8_t>& bytes, int size) {
+  if (bytes.size() < 6) return nullptr;
+  auto* dir = const_cast<std::uint8_t*>(bytes.data());
+  int id = LookupIconIdFromDirectoryEx(dir, TRUE, size, size, LR_DEFAULTCOLOR);
+  if (id <= 0) return nullptr;
+  // The directory gives, for entry `id`, the size and offset of the image inside the file.
+  std::uint16_t count = static_cast<std::uint16_t>(bytes[4] | (bytes[5] << 8));
+  for (std::uint16_t i = 0; i < count; ++i) {
+    std::size_t entry = 6 + 16u * i;
+    if (entry + 16 > bytes.size()) return nullptr;
+    auto dword = [&](std::size_t at) {
+      return static_cast<std::uint32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+                                        (static_cast<std::uint32_t>(bytes[at + 3]) << 24));
+    };
+    // Within an icon file LookupIconIdFromDirectoryEx answers the entry's byte offset.
+    std::uint32_t length = dword(entry + 8), offset = dword(entry + 12);
+    if (offset != static_cast<std::uint32_t>(id)) continue;
+    if (offset > bytes.size() || length > bytes.size() - offset) return nullptr;
+    return CreateIconFromResourceEx(dir + offset, length, TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+WindowObject::WindowObject(std::uint32_t window_id, std::uint32_t item_id, bool embedded,
+                           WindowProperties properties)
+    : window_id_(window_id), item_id_(item_id), embedded_(embedded), properties_(std::move(properties)) {}
+
+WindowObject::~WindowObject() {
+  if (background_) FreePicture(background_);
+  if (own_icon_big_) DestroyIcon(own_icon_big_);
+  if (own_icon_small_) DestroyIcon(own_icon_small_);
+}
+
+WindowRecord* WindowObject::Record() const { return WindowManager::Get().FindRecord(window_id_); }
+
+WindowObject* WindowObject::Create(const std::uint8_t* block, std::int32_t length, DWORD style, HWND owner,
+                                   HMENU menu, int left, int top, int width, int height,
+                                   std::uint32_t window_id, std::uint32_t item_id, bool embedded) {
+  WindowProperties props;
+  if (!ReadWindowProperties({block, static_cast<std::size_t>(length > 0 ? length : 0)}, &props)) return nullptr;
+
+  // 1. The loader's bits.
+  DWORD ex_style = 0;
+  style |= WS_CLIPCHILDREN;
+  // 2. Caption and frame.
+  if (props.border_style != 0) {
+    if (!props.title.empty() || props.control_box) {
+      style |= WS_CAPTION;
+      if (props.control_box) style |= WS_SYSMENU;
+    }
+    if (!embedded) style |= WS_DLGFRAME;
+    if (BorderHasThickFrame(props.border_style)) style |= WS_THICKFRAME;
+    ex_style |= BorderExStyle(props.border_style);
+  }
+  // 3. Boxes.
+  if (props.maximize_box) style |= WS_MAXIMIZEBOX;
+  if (props.minimize_box) style |= WS_MINIMIZEBOX;
+  // 4. Start position.
+  if (!embedded) {
+    switch (props.start_position) {
+      case 1:
+        left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+        top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+        break;
+      case 2: style |= WS_MINIMIZE; break;
+      case 3:
+        if (style & WS_THICKFRAME) style |= WS_MAXIMIZE;
+        break;
+      default: break;
+    }
+  }
+  // 5. Embedded windows are children; owned windows pop-ups.
+  if (embedded) {
+    style = (style & ~WS_THICKFRAME) | WS_CHILD;
+  } else if (owner) {
+    style = (style & ~(WS_POPUP | WS_CHILD)) | WS_POPUP;
+  }
+  // 6. Modal windows and windows without a taskbar button belong to the hidden owner.
+  Application& app = Application::Get();
+  if (!owner && (WindowManager::Get().loading_modal || props.show_in_taskbar == 0) && app.RunMode() != 0) {
+    owner = app.HiddenOwner();
+  }
+
+  // 7. The class, registered on first use.
+  const char* class_name = props.class_name.empty() ? kDefaultClass : props.class_name.c_str();
+  if (!Wnd::RegisterWndClass(class_name, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW),
+                             static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
+    return nullptr;
+  }
+  std::string title = props.title;
+  auto* window = new WindowObject(window_id, item_id, embedded, std::move(props));
+  if (!window->Wnd::Create(ex_style, class_name, title.c_str(), style, left, top, width, height, owner, menu)) {
+    delete window;
+    return nullptr;
+  }
+  HWND hwnd = window->Handle();
+
+  // 8. After creation. Windows gives every top-level window that is neither a child nor a
+  // pop-up a caption; a window whose border style is 0 has none.
+  if (window->properties_.border_style == 0 && !(style & (WS_CHILD | WS_POPUP))) {
+    LONG_PTR s = GetWindowLongPtrA(hwnd, GWL_STYLE);
+    SetWindowLongPtrA(hwnd, GWL_STYLE, s & ~static_cast<LONG_PTR>(WS_CAPTION | WS_THICKFRAME | WS_SYSMENU));
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
+  RECT outer;
+  GetWindowRect(hwnd, &outer);
+  if (outer.right - outer.left != width || outer.bottom - outer.top != height) {
+    MoveWindow(hwnd, left, top, width, height, FALSE);
+  }
+  window->ApplyIcons();
+  window->ApplyShape();
+  SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  if (window->properties_.always_on_top) window->ApplyTopmost();
+  if (!window->properties_.close_allowed) window->ApplyCloseAllowed();
+  // Background sound is not played by this runtime.
+  return window;
+}
+
+bool WindowObject::StillAlive() const { return hwnd_ && IsWindow(hwnd_); }
+
+bool WindowObject::RaiseWindowEvent(std::int32_t event, std::uint32_t* result,
+                                    std::initializer_list<std::uint32_t> args) {
+  EventOutcome outcome = RaiseEvent(window_id_, 0, event, args);
+  if (result) *result = outcome.value;
+  return outcome.has_value;
+}
+
+void WindowObject::ApplyCaptionStyles() {
+  if (!hwnd_) return;
+  LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE);
+  style &= ~static_cast<LONG_PTR>(WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX | WS_MINIMIZEBOX);
+  if (properties_.border_style != 0) {
+    if (!properties_.title.empty() || properties_.control_box) {
+      style |= WS_CAPTION;
+      if (properties_.control_box) style |= WS_SYSMENU;
+    }
+    if (!embedded_) style |= WS_DLGFRAME;
+  }
+  if (properties_.maximize_box) style |= WS_MAXIMIZEBOX;
+  if (properties_.minimize_box) style |= WS_MINIMIZEBOX;
+  SetWindowLongPtrA(hwnd_, GWL_STYLE, style);
+  SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void WindowObject::ApplyBorderStyle() {
+  if (!hwnd_) return;
+  LONG_PTR ex = GetWindowLongPtrA(hwnd_, GWL_EXSTYLE);
+  ex = (ex & ~static_cast<LONG_PTR>(kBorderExStyles)) | BorderExStyle(properties_.border_style);
+  SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, ex);
+  LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_DLGFRAME | WS_THICKFRAME);
+  if (properties_.border_style != 0) style |= WS_DLGFRAME;
+  if (BorderHasThickFrame(properties_.border_style)) style |= WS_THICKFRAME;
+  SetWindowLongPtrA(hwnd_, GWL_STYLE, style);
+  ApplyCaptionStyles();
+}
+
+void WindowObject::ApplyIcons() {
+  if (!hwnd_) return;
+  HICON big = IconFromBytes(properties_.icon, GetSystemMetrics(SM_CXICON));
+  HICON small = IconFromBytes(properties_.icon, GetSystemMetrics(SM_CXSMICON));
+  if (own_icon_big_) DestroyIcon(own_icon_big_);
+  if (own_icon_small_) DestroyIcon(own_icon_small_);
+  own_icon_big_ = big;
+  own_icon_small_ = small;
+  if (!big && !small) {
+    // The program's default pair is shared and never destroyed by a window.
+    big = WindowManager::Get().DefaultIcon(true);
+    small = WindowManager::Get().DefaultIcon(false);
+  }
+  SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big ? big : small));
+  SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small ? small : big));
+}
+
+void WindowObject::ApplyShape() {
+  if (!hwnd_) return;
+  RECT r;
+  GetWindowRect(hwnd_, &r);
+  HRGN region = MakeWindowShape(properties_.window_shape, r.right - r.left, r.bottom - r.top);
+  // The window owns a region once it is set; the previous one is freed by the system.
+  if (region || shape_region_) SetWindowRgn(hwnd_, region, TRUE);
+  shape_region_ = region;
+}
+
+void WindowObject::ApplyCloseAllowed() {
+  if (!hwnd_) return;
+  GetSystemMenu(hwnd_, TRUE);  // back to the standard menu
+  if (!properties_.close_allowed) {
+    HMENU menu = GetSystemMenu(hwnd_, FALSE);
+    if (menu) DeleteMenu(menu, SC_CLOSE, MF_BYCOMMAND);
+  }
+}
+
+void WindowObject::ApplyTopmost() {
+  if (!hwnd_) return;
+  SetWindowPos(hwnd_, properties_.always_on_top ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void WindowObject::ApplyStartPosition() {
+  if (!hwnd_ || !IsWindowVisible(hwnd_)) return;
+  switch (properties_.start_position) {
+    case 0: ShowWindow(hwnd_, SW_SHOWNORMAL); break;
+    case 1: {
+      if (IsIconic(hwnd_) || IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+      RECT r;
+      GetWindowRect(hwnd_, &r);
+      int x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
+      int y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
+      SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+    }
+    case 2: ShowWindow(hwnd_, SW_MINIMIZE); break;
+    case 3: ShowWindow(hwnd_, SW_MAXIMIZE); break;
+    default: break;
+  }
+}
+
+void WindowObject::DropBackgroundPicture() {
+  if (background_) FreePicture(background_);
+  background_ = nullptr;
+}
+
+void WindowObject::ShowAsLoaded() {
+  if (!hwnd_) return;
+  if (load_option != 0 || Application::Get().RunMode() == 0) {
+    ShowWindow(hwnd_, SW_SHOW);
+  } else if (properties_.start_position == 3) {
+    if (IsIconic(hwnd_) || IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+    ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
+  } else if (properties_.start_position == 2) {
+    ShowWindow(hwnd_, SW_SHOWMINIMIZED);
+  } else {
+    ShowWindow(hwnd_, SW_SHOW);
+  }
+  // The unit that holds the focus (or the window) hears that it has it.
+  HWND focus = GetFocus();
+  WindowRecord* record = Record();
+  if (!record || !hwnd_ || !focus || (focus != hwnd_ && !IsChild(hwnd_, focus))) return;
+  std::int32_t unit = focus == hwnd_ ? -1 : WindowManager::Get().FindUnitByHandle(*record, focus, true);
+  RaiseEvent(window_id_, unit > 0 ? record->units.IdAt(static_cast<std::uint32_t>(unit)) : 0, -7);
+}
+
+void WindowObject::BeginModal() {
+  modal_ = true;
+  disabled_windows_.clear();
+  WindowManager& windows = WindowManager::Get();
+  for (std::int32_t i = 0; i < windows.LoadedWindowCount(); ++i) {
+    HWND other = windows.LoadedWindowHandle(i);
+    if (!other || other == hwnd_ || !IsWindow(other) || GetParent(other)) continue;
+    disabled_windows_.push_back({other, IsWindowEnabled(other) != 0});
+    EnableWindow(other, FALSE);
+  }
+}
+
+void WindowObject::EndModal() {
+  for (const auto& [other, enabled] : disabled_windows_) {
+    if (IsWindow(other)) EnableWindow(other, enabled ? TRUE : FALSE);
+  }
+  disabled_windows_.clear();
+  modal_ = false;
+}
+
+void WindowObject::OnPaint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  RECT clip;
+  if (GetClipBox(dc, &clip) == NULLREGION || IsRectEmpty(&clip)) {
+    EndPaint(hwnd_, &ps);
+    return;
+  }
+  COLORREF background = ResolveColour(properties_.background_colour);
+  HRGN area = CreateRectRgnIndirect(&clip);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+
+  if (!properties_.background_picture.empty() && !background_) {
+    background_ = DecodePicture(properties_.background_picture.data(),
+                                static_cast<std::int32_t>(properties_.background_picture.size()));
+  }
+  PictureRender render = {};
+  if (background_ && PrepareRender(dc, background_, &render, background)) {
+    int pw = background_->width, ph = background_->height;
+    int cw = client.right, ch = client.bottom;
+    auto take_out = [&](int x, int y, int w, int h) {
+      HRGN painted = CreateRectRgn(x, y, x + w, y + h);
+      CombineRgn(area, area, painted, RGN_DIFF);
+      DeleteObject(painted);
+    };
+    switch (properties_.picture_layout) {
+      case 0:
+        DrawRender(&render, 0, 0, -1, -1, SRCCOPY);
+        take_out(0, 0, pw, ph);
+        break;
+      case 1:
+        if (pw > 0 && ph > 0) {
+          for (int y = 0; y < ch; y += ph) {
+            for (int x = 0; x < cw; x += pw) {
+              RECT tile = {x, y, x + pw, y + ph}, hit;
+              if (IntersectRect(&hit, &tile, &clip)) DrawRender(&render, x, y, -1, -1, SRCCOPY);
+            }
+          }
+        }
+        SetRectRgn(area, 0, 0, 0, 0);
+        break;
+      case 2: {
+        int w = pw, h = ph;
+        if (pw > cw || ph > ch) {
+          double f = std::min(static_cast<double>(cw) / pw, static_cast<double>(ch) / ph);
+          w = static_cast<int>(pw * f);
+          h = static_cast<int>(ph * f);
+        }
+        int x = (cw - w) / 2, y = (ch - h) / 2;
+        DrawRender(&render, x, y, w, h, SRCCOPY);
+        take_out(x, y, w, h);
+        break;
+      }
+      default:
+        DrawRender(&render, 0, 0, cw, ch, SRCCOPY);
+        SetRectRgn(area, 0, 0, 0, 0);
+        break;
+    }
+    ReleaseRender(&render);
+  }
+  HBRUSH brush = CreateSolidBrush(background);
+  FillRgn(dc, area, brush);
+  DeleteObject(brush);
+  DeleteObject(area);
+  EndPaint(hwnd_, &ps);
+}
+
+LRESULT WindowObject::OnClose() {
+  std::uint32_t result = 0;
+  // Event 12 (close requested), then event 1 (may close): a returned 0 cancels.
+  for (std::int32_t event : {12, 1}) {
+    bool gave = RaiseWindowEvent(event, &result);
+    if (!StillAlive()) return 0;
+    if (gave && result == 0 && !embedded_ && load_option == 0) return 0;
+  }
+  EndModal();
+  DestroyWindow(hwnd_);
+  return 0;
+}
+
+void WindowObject::OnDestroy() {
+  RaiseWindowEvent(2);
+  if (!StillAlive()) return;
+  if (help_opened_) {
+    WinHelpA(hwnd_, nullptr, HELP_QUIT, 0);
+    help_opened_ = false;
+  }
+  HMENU menu = GetMenu(hwnd_);
+  if (menu) {
+    SetMenu(hwnd_, nullptr);
+    DestroyMenu(menu);
+  }
+}
+
+LRESULT WindowObject::OnActivate(WPARAM wp, LPARAM lp) {
+  bool activating = LOWORD(wp) != WA_INACTIVE;
+  bool top_level = !(GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_CHILD);
+  if (activating && Application::Get().RunMode() != 0 && top_level && !embedded_ && first_activation_done_ &&
+      !IsWindowEnabled(hwnd_)) {
+    // A window disabled by a modal one hands the activation to that modal window.
+    WindowMap& map = WindowManager::Get().Map();
+    for (std::size_t i = 0; i < map.Count(); ++i) {
+      WindowObject* other = WindowManager::LiveWindow(*map.At(i));
+      if (other && other != this && other->Modal() && IsWindowVisible(other->Handle()) &&
+          IsWindowEnabled(other->Handle())) {
+        SetActiveWindow(other->Handle());
+        return 0;
+      }
+    }
+  }
+  if (activating && !first_activation_done_) {
+    first_activation_done_ = true;
+    RaiseWindowEvent(8);
+    if (!StillAlive()) return 0;
+  }
+  if (activation_guard_ == 0) {
+    // An activation change caused by the event procedure itself raises nothing.
+    ++activation_guard_;
+    RaiseWindowEvent(activating ? 5 : 6);
+    --activation_guard_;
+    if (!StillAlive()) return 0;
+  }
+  if (!activating) {
+    HWND focus = GetFocus();
+    if (focus && IsChild(hwnd_, focus)) remembered_focus_ = focus;
+  }
+  return Default(WM_ACTIVATE, wp, lp);
+}
+
+void WindowObject::OnSetFocus() {
+  RaiseWindowEvent(-7);
+  if (!StillAlive()) return;
+  if (remembered_focus_ && IsWindow(remembered_focus_) && IsChild(hwnd_, remembered_focus_)) {
+    SetFocus(remembered_focus_);
+    return;
+  }
+  WindowRecord* record = Record();
+  if (!record) return;
+  std::int32_t unit = FirstFocusUnit(*record);
+  if (unit > 0) SetFocus(WindowManager::LiveHandle(*record, static_cast<std::uint32_t>(unit)));
+}
+
+bool WindowObject::OnSetCursor(HWND hwnd, UINT hit_test) {
+  if (hit_test != HTCLIENT) return false;
+  WindowRecord* record = Record();
+  if (!record) return false;
+  std::int32_t position = hwnd == hwnd_ ? 0 : WindowManager::Get().FindUnitByHandle(*record, hwnd, true);
+  if (position < 0 || static_cast<std::size_t>(position) >= record->cursors.size()) return false;
+  HCURSOR cursor = static_cast<HCURSOR>(record->cursors[static_cast<std::size_t>(position)]);
+  if (!cursor) return false;
+  SetCursor(cursor);
+  return true;
+}
+
+void WindowObject::OnMenuCommand(UINT id) {
+  // Menu command ids are kMenuCommandBase + the menu item's position.
+  WindowRecord* record = Record();
+  if (!record || id < kMenuCommandBase) return;
+  std::uint32_t position = id - kMenuCommandBase;
+  if (!record->units.IsMenuItemAt(position)) return;
+  RaiseEvent(window_id_, record->units.IdAt(position), 0);
+}
+
+LRESULT WindowObject::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // WM_PAINT fills everything
+    case WM_CLOSE:
+      return OnClose();
+    case WM_QUERYENDSESSION: {
+      std::uint32_t result = 0;
+      bool gave = RaiseWindowEvent(1, &result);
+      return (gave && result == 0 && !embedded_ && load_option == 0) ? FALSE : TRUE;
+    }
+    case WM_DESTROY:
+      OnDestroy();
+      return 0;
+    case WM_ACTIVATE:
+      return OnActivate(wp, lp);
+    case WM_NCACTIVATE:
+      if (!wp && properties_.keep_title_active) {
+        return DefWindowProcA(hwnd_, WM_NCACTIVATE, IsWindowEnabled(hwnd_) ? TRUE : FALSE, lp);
+      }
+      break;
+    case WM_SHOWWINDOW:
+      RaiseWindowEvent(wp ? 10 : 11);
+      break;
+    case WM_MOVE:
+      RaiseWindowEvent(3);
+      return 0;
+    case WM_SIZE:
+      ApplyShape();
+      SendMessageA(hwnd_, kMsgLayoutDocked, 0, 0);
+      if (StillAlive()) RaiseWindowEvent(4);
+      return 0;
+    case WM_SETFOCUS:
+      OnSetFocus();
+      return 0;
+    case WM_KILLFOCUS:
+      RaiseWindowEvent(-8);
+      return 0;
+    case WM_SETCURSOR:
+      if (OnSetCursor(reinterpret_cast<HWND>(wp), LOWORD(lp))) return TRUE;
+      break;
+    case WM_COMMAND:
+      if (lp == 0 && HIWORD(wp) == 0) {
+        OnMenuCommand(LOWORD(wp));
+        return 0;
+      }
+      break;
+    case kMsgLayoutDocked:
+      docking_enabled_ = loaded;
+      return 0;
+    case kMsgGetObject:
+      return reinterpret_cast<LRESULT>(static_cast<Wnd*>(this));
+    default:
+      break;
+  }
+  return Default(msg, wp, lp);
+}
+
+void WindowObject::OnFinalMessage() {
+  if (accelerators) {
+    DestroyAcceleratorTable(accelerators);
+    accelerators = nullptr;
+  }
+  if (WindowRecord* record = Record()) {
+    for (void*& cursor : record->cursors) {
+      if (cursor) DestroyCursor(static_cast<HCURSOR>(cursor));
+      cursor = nullptr;
+    }
+  }
+  RuntimeService(kSvcUnitDestroyed, window_id_, 0);
+  // Closing the last window ends the program's main loop.
+  if (!WindowManager::Get().AnyWindowAlive() && Application::Get().main_loop_entered) PostQuitMessage(0);
+  delete this;
+}
+
+}  // namespace nx

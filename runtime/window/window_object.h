@@ -1,0 +1,109 @@
+// The window object: the live top-level window of a window item, with the window's own
+// properties and its lifecycle (creation styles, painting, close, destroy, activation, focus)
+// and the message pre-filter that turns user input into events.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "runtime/core/wnd.h"
+#include "runtime/picture/picture_types.h"
+#include "runtime/window/window_map.h"
+#include "runtime/window/window_properties.h"
+
+namespace nx {
+
+// Private messages the loader sends to controls and windows.
+inline constexpr UINT kMsgLoaded = WM_APP + 0x6F;       // every live control, after creation
+inline constexpr UINT kMsgLayoutDocked = WM_APP + 0x04;  // the window: lay out docked units
+inline constexpr UINT kMsgFocusReady = WM_APP + 0x76;   // every live unit control, at the end
+inline constexpr UINT kMsgGetObject = 0x8002;           // "which object are you?"
+
+// Command ids of the menu bar: this base plus the menu item's position in the unit table.
+inline constexpr UINT kMenuCommandBase = 0x7000;
+
+class WindowObject final : public Wnd {
+ public:
+  // The window type's create function: reads the per-type block (refusing versions above 6),
+  // works out styles, owner and position, and creates the window.
+  static WindowObject* Create(const std::uint8_t* block, std::int32_t length, DWORD style, HWND owner,
+                              HMENU menu, int left, int top, int width, int height,
+                              std::uint32_t window_id, std::uint32_t item_id, bool embedded);
+
+  std::uint32_t WindowId() const { return window_id_; }
+  std::uint32_t ItemId() const { return item_id_; }
+  bool Embedded() const { return embedded_; }
+  WindowProperties& Properties() { return properties_; }
+  const WindowProperties& Properties() const { return properties_; }
+  WindowRecord* Record() const;
+
+  std::int32_t load_option = 0;
+  bool loaded = false;
+  HACCEL accelerators = nullptr;
+
+  // Shows the window the way a load or a visible := true does.
+  void ShowAsLoaded();
+  // Modal mode: disables every other live top-level window of the program, keeping their
+  // enabled state; EndModal gives it back.
+  void BeginModal();
+  void EndModal();
+  bool Modal() const { return modal_; }
+
+  // Property side effects (the window type's set function calls these after storing).
+  void ApplyCaptionStyles();
+  void ApplyBorderStyle();
+  void ApplyIcons();
+  void ApplyShape();
+  void ApplyCloseAllowed();
+  void ApplyTopmost();
+  void ApplyStartPosition();
+  void DropBackgroundPicture();
+
+  bool PreTranslateMessage(MSG* msg) override;
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void OnFinalMessage() override;
+
+ private:
+  WindowObject(std::uint32_t window_id, std::uint32_t item_id, bool embedded, WindowProperties properties);
+  ~WindowObject() override;
+
+  // Raises one of the window's own events; returns true with the result when a procedure ran
+  // and gave a value.
+  bool RaiseWindowEvent(std::int32_t event, std::uint32_t* result = nullptr,
+                        std::initializer_list<std::uint32_t> args = {});
+  bool StillAlive() const;
+
+  void OnPaint();
+  LRESULT OnClose();
+  void OnDestroy();
+  LRESULT OnActivate(WPARAM wp, LPARAM lp);
+  void OnSetFocus();
+  bool OnSetCursor(HWND hwnd, UINT hit_test);
+  void OnMenuCommand(UINT id);
+  // The dialog keys of the pre-filter; true when the key was handled.
+  bool HandleKey(WindowRecord& record, MSG* msg);
+  bool OpenHelp();
+
+  std::uint32_t window_id_;
+  std::uint32_t item_id_;
+  bool embedded_;
+  WindowProperties properties_;
+  bool modal_ = false;
+  std::vector<std::pair<HWND, bool>> disabled_windows_;
+  bool first_activation_done_ = false;
+  HWND remembered_focus_ = nullptr;
+  HICON own_icon_big_ = nullptr;
+  HICON own_icon_small_ = nullptr;
+  HRGN shape_region_ = nullptr;  // owned by the window once set
+  bool help_opened_ = false;
+  bool docking_enabled_ = false;
+  int activation_guard_ = 0;
+  DecodedPicture* background_ = nullptr;  // decoded once from the background picture bytes
+};
+
+}  // namespace nx

@@ -1,0 +1,72 @@
+// A program on the runtime with the test windows. The test names a scenario on the command line:
+//   show <marker>      load the main test window, write the marker, run until closed
+//   unloaded <marker>  read an own property of a unit whose window is not loaded
+//   bad-template       start with a template segment cut short
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "runtime/core/application.h"
+#include "runtime/core/gates.h"
+#include "runtime/window/window_manager.h"
+#include "tests/window/creation/test_units.h"
+
+extern "C" const unsigned char nx_test_window_segment[];
+extern "C" const std::uint32_t nx_test_window_length;
+extern "C" const char nx_event_entries[] asm("nx_event_entries");
+
+// The test templates' procedures: this program only shows the windows.
+using nx::ProcResult;
+using nx::Word;
+extern "C" {
+ProcResult NX_STDCALL OnCreated() asm("nx_OnCreated");
+ProcResult NX_STDCALL OnMoved() asm("nx_OnMoved");
+ProcResult NX_STDCALL OnResized() asm("nx_OnResized");
+ProcResult NX_STDCALL OnReleased(Word, Word, Word) asm("nx_OnReleased");
+ProcResult NX_STDCALL OnBoxEvent(Word) asm("nx_OnBoxEvent");
+ProcResult NX_STDCALL OnClosingCreated() asm("nx_OnClosingCreated");
+ProcResult NX_STDCALL OnClosingMoved() asm("nx_OnClosingMoved");
+ProcResult NX_STDCALL OnClosingResized() asm("nx_OnClosingResized");
+}
+ProcResult NX_STDCALL OnCreated() { return {0, 0}; }
+ProcResult NX_STDCALL OnMoved() { return {0, 0}; }
+ProcResult NX_STDCALL OnResized() { return {0, 0}; }
+ProcResult NX_STDCALL OnReleased(Word, Word, Word) { return {0, 0}; }
+ProcResult NX_STDCALL OnBoxEvent(Word) { return {0, 0}; }
+ProcResult NX_STDCALL OnClosingCreated() { return {0, 0}; }
+ProcResult NX_STDCALL OnClosingMoved() { return {0, 0}; }
+ProcResult NX_STDCALL OnClosingResized() { return {0, 0}; }
+
+namespace {
+
+std::string g_scenario;
+std::string g_marker;
+const nx::LibraryRecord* const kLibraries[] = {&nxtest::kTestLibrary};
+nx::ProgramHeader g_header;
+
+std::int32_t NX_STDCALL StartProcedure() {
+  const nx::GateTable& g = nx::Gates();
+  g.CallHelper(nx::kHelperInitialize, 0, 0, 0, 0, 0, 0);
+  if (g_scenario == "show") {
+    g.LoadStartupWindow(0x52010001);
+    if (FILE* f = std::fopen(g_marker.c_str(), "wb")) std::fclose(f);
+    g.RunMessageLoop();
+  } else if (g_scenario == "unloaded") {
+    g.ReadProperty(0x52010003, 0x16000030, 8, -1);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
+  std::string args = command_line;
+  std::size_t space = args.find(' ');
+  g_scenario = args.substr(0, space);
+  if (space != std::string::npos) g_marker = args.substr(space + 1);
+  std::uint32_t length = g_scenario == "bad-template" ? nx_test_window_length / 2 : nx_test_window_length;
+  g_header = {3, 0, 111968, reinterpret_cast<Word>(nx_event_entries), nullptr, 0, nx_test_window_segment, length,
+              1, kLibraries, 0, nullptr, nullptr};
+  return nx::Application::Get().Run(g_header, &StartProcedure, &nx::WindowManager::Get());
+}

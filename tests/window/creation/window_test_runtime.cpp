@@ -1,0 +1,130 @@
+#include "tests/window/creation/window_test_runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "runtime/core/application.h"
+#include "runtime/core/gates.h"
+#include "runtime/core/message_loop.h"
+#include "runtime/core/service.h"
+#include "runtime/core/wnd.h"
+#include "tests/window/creation/test_units.h"
+
+extern "C" const unsigned char nx_test_window_segment[];
+extern "C" const std::uint32_t nx_test_window_length;
+extern "C" const char nx_event_entries[] asm("nx_event_entries");
+
+namespace nxtest {
+namespace {
+
+const nx::LibraryRecord* const kLibraries[] = {&kTestLibrary};
+
+nx::ProgramHeader MakeHeader() {
+  return {3,       0, 111968, reinterpret_cast<nx::Word>(nx_event_entries), nullptr, 0, nx_test_window_segment,
+          nx_test_window_length, 1, kLibraries, 0, nullptr, nullptr};
+}
+const nx::ProgramHeader kHeader = MakeHeader();
+
+class WindowEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    nx::Application::Get().Attach(kHeader, &nx::WindowManager::Get());
+    nx::Gates().CallHelper(nx::kHelperInitialize, 0, 0, 0, 0, 0, 0);
+  }
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+
+void Record(const char* name, std::vector<nx::Word> args) { Calls().push_back({name, std::move(args)}); }
+
+}  // namespace
+
+std::vector<ProcedureCall>& Calls() {
+  static std::vector<ProcedureCall> calls;
+  return calls;
+}
+
+int CallCount(const char* name) {
+  int n = 0;
+  for (const auto& c : Calls()) n += std::strcmp(c.name, name) == 0;
+  return n;
+}
+
+HWND HandleOf(std::uint32_t window_id, std::uint32_t unit_id) {
+  auto* object = reinterpret_cast<nx::Wnd*>(nx::RuntimeService(nx::kSvcWindowObject, window_id, unit_id));
+  return object ? object->Handle() : nullptr;
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms) {
+  DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > timeout_ms) return false;
+    nx::ProcessPendingMessages();
+    Sleep(5);
+  }
+  return true;
+}
+
+void PumpFor(DWORD ms) {
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < ms) {
+    nx::ProcessPendingMessages();
+    Sleep(5);
+  }
+}
+
+void ResetWindows() {
+  nx::WindowManager::Get().DestroyAllWindows();
+  PumpFor(50);
+  Calls().clear();
+}
+
+}  // namespace nxtest
+
+// The procedures the test templates bind, by their entry-table names.
+using nx::ProcResult;
+using nx::Word;
+extern "C" {
+ProcResult NX_STDCALL OnCreated() asm("nx_OnCreated");
+ProcResult NX_STDCALL OnMoved() asm("nx_OnMoved");
+ProcResult NX_STDCALL OnResized() asm("nx_OnResized");
+ProcResult NX_STDCALL OnReleased(Word x, Word y, Word keys) asm("nx_OnReleased");
+ProcResult NX_STDCALL OnBoxEvent(Word why) asm("nx_OnBoxEvent");
+ProcResult NX_STDCALL OnClosingCreated() asm("nx_OnClosingCreated");
+ProcResult NX_STDCALL OnClosingMoved() asm("nx_OnClosingMoved");
+ProcResult NX_STDCALL OnClosingResized() asm("nx_OnClosingResized");
+}
+
+ProcResult NX_STDCALL OnCreated() {
+  nxtest::Record("OnCreated", {});
+  return {0, 0};
+}
+ProcResult NX_STDCALL OnMoved() {
+  nxtest::Record("OnMoved", {});
+  return {0, 0};
+}
+ProcResult NX_STDCALL OnResized() {
+  nxtest::Record("OnResized", {});
+  return {0, 0};
+}
+ProcResult NX_STDCALL OnReleased(Word x, Word y, Word keys) {
+  nxtest::Record("OnReleased", {x, y, keys});
+  return {0, 0};  // no value: the button-up goes on
+}
+ProcResult NX_STDCALL OnBoxEvent(Word why) {
+  nxtest::Record("OnBoxEvent", {why});
+  return {0, 0};
+}
+ProcResult NX_STDCALL OnClosingCreated() {
+  nxtest::Record("OnClosingCreated", {});
+  DestroyWindow(nxtest::HandleOf(nxtest::kClosingWindow, 0));
+  return {0, 0};
+}
+ProcResult NX_STDCALL OnClosingMoved() {
+  nxtest::Record("OnClosingMoved", {});
+  return {0, 0};
+}
+ProcResult NX_STDCALL OnClosingResized() {
+  nxtest::Record("OnClosingResized", {});
+  return {0, 0};
+}
