@@ -28,6 +28,8 @@ ProcResult NX_STDCALL OnBoxEvent(Word) asm("nx_OnBoxEvent");
 ProcResult NX_STDCALL OnClosingCreated() asm("nx_OnClosingCreated");
 ProcResult NX_STDCALL OnClosingMoved() asm("nx_OnClosingMoved");
 ProcResult NX_STDCALL OnClosingResized() asm("nx_OnClosingResized");
+ProcResult NX_STDCALL OnCloseRequested() asm("nx_OnCloseRequested");
+ProcResult NX_STDCALL OnMayClose() asm("nx_OnMayClose");
 }
 ProcResult NX_STDCALL OnCreated() { return {0, 0}; }
 ProcResult NX_STDCALL OnMoved() { return {0, 0}; }
@@ -37,6 +39,8 @@ ProcResult NX_STDCALL OnBoxEvent(Word) { return {0, 0}; }
 ProcResult NX_STDCALL OnClosingCreated() { return {0, 0}; }
 ProcResult NX_STDCALL OnClosingMoved() { return {0, 0}; }
 ProcResult NX_STDCALL OnClosingResized() { return {0, 0}; }
+ProcResult NX_STDCALL OnCloseRequested() { return {0, 0}; }
+ProcResult NX_STDCALL OnMayClose() { return {1, 1}; }
 
 namespace {
 
@@ -52,6 +56,7 @@ std::int32_t NX_STDCALL StartProcedure() {
     g.LoadStartupWindow(0x52010001);
     if (FILE* f = std::fopen(g_marker.c_str(), "wb")) std::fclose(f);
     g.RunMessageLoop();
+    // The loop ended because the last window closed; the shutdown follows with code 0.
   } else if (g_scenario == "unloaded") {
     g.ReadProperty(0x52010003, 0x16000030, 8, -1);
   }

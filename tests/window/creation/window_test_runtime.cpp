@@ -16,6 +16,9 @@ extern "C" const std::uint32_t nx_test_window_length;
 extern "C" const char nx_event_entries[] asm("nx_event_entries");
 
 namespace nxtest {
+
+nx::Word g_may_close_answer = 1;
+
 namespace {
 
 const nx::LibraryRecord* const kLibraries[] = {&kTestLibrary};
@@ -93,6 +96,8 @@ ProcResult NX_STDCALL OnBoxEvent(Word why) asm("nx_OnBoxEvent");
 ProcResult NX_STDCALL OnClosingCreated() asm("nx_OnClosingCreated");
 ProcResult NX_STDCALL OnClosingMoved() asm("nx_OnClosingMoved");
 ProcResult NX_STDCALL OnClosingResized() asm("nx_OnClosingResized");
+ProcResult NX_STDCALL OnCloseRequested() asm("nx_OnCloseRequested");
+ProcResult NX_STDCALL OnMayClose() asm("nx_OnMayClose");
 }
 
 ProcResult NX_STDCALL OnCreated() {
@@ -127,4 +132,12 @@ ProcResult NX_STDCALL OnClosingMoved() {
 ProcResult NX_STDCALL OnClosingResized() {
   nxtest::Record("OnClosingResized", {});
   return {0, 0};
+}
+ProcResult NX_STDCALL OnCloseRequested() {
+  nxtest::Record("OnCloseRequested", {});
+  return {0, 0};  // no value: no say in the matter
+}
+ProcResult NX_STDCALL OnMayClose() {
+  nxtest::Record("OnMayClose", {});
+  return {nxtest::g_may_close_answer, 1};
 }

@@ -16,6 +16,10 @@ namespace nxtest {
 inline constexpr std::uint32_t kMainWindow = 0x52010001;
 inline constexpr std::uint32_t kClosingWindow = 0x52010002;
 inline constexpr std::uint32_t kUnloadedWindow = 0x52010003;
+inline constexpr std::uint32_t kAskingWindow = 0x52010004;
+
+// What OnMayClose answers (0 cancels the close).
+extern nx::Word g_may_close_answer;
 inline constexpr std::uint32_t kOuterBox = 0x16000010;
 inline constexpr std::uint32_t kInnerBox = 0x16000011;
 inline constexpr std::uint32_t kHiddenBox = 0x16000012;
