@@ -7,11 +7,13 @@
 // constant copy, so the tables stay constant-initialised and need no start-up code).
 #include "runtime/libs/unit_types.h"
 
+#include "runtime/window/window_type.h"
+
 namespace nx {
 
 // "系统核心支持库": only the types the program places have descriptors.
 extern const TypeDescriptor kCoreTypes[kCoreTypeCount] = {
-    {},  //  1 "窗口" Window  <- unit descriptor
+    kWindowType,  //  1 "窗口" Window
     {},  //  2
     {},  //  3
     {},  //  4

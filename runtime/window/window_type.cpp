@@ -20,7 +20,9 @@ enum WindowProperty : std::int32_t {  // index - 8
 
 constexpr PropertyDescriptor Prop(std::uint32_t kind) { return {nullptr, nullptr, nullptr, kind, 0}; }
 
-constexpr PropertyDescriptor kProperties[] = {
+}  // namespace
+
+extern const PropertyDescriptor kWindowProperties[kWindowPropertyCount] = {
     // common: left, top, width, height, tag, visible, disabled, mouse pointer
     Prop(1001), Prop(1001), Prop(1001), Prop(1001), Prop(1005), Prop(1003), Prop(1003), Prop(1011),
     // 8 title .. 31 class name
@@ -28,6 +30,8 @@ constexpr PropertyDescriptor kProperties[] = {
     Prop(1003), Prop(1003), Prop(1006), Prop(1003), Prop(1010), Prop(1003), Prop(1003), Prop(1003),
     Prop(1016), Prop(1001), Prop(1003), Prop(1003), Prop(1006), Prop(1003), Prop(1003), Prop(1005),
 };
+
+namespace {
 
 WindowObject* AsWindow(Wnd* unit) { return static_cast<WindowObject*>(unit); }
 
@@ -174,7 +178,9 @@ HGLOBAL GetWindowBlock(Wnd* unit) {
   return memory;
 }
 
-void* WindowInterface(std::int32_t code) {
+}  // namespace
+
+void* WindowTypeInterface(std::int32_t code) {
   switch (code) {
     case kIfCreate: return reinterpret_cast<void*>(&CreateWindowItem);
     case kIfSetProperty: return reinterpret_cast<void*>(&SetWindowProperty);
@@ -183,12 +189,5 @@ void* WindowInterface(std::int32_t code) {
     default: return nullptr;
   }
 }
-
-}  // namespace
-
-const TypeDescriptor kWindowType = {
-    "窗口", "Window", nullptr, {0, 0}, kTypeCanRaiseEvents, {0, 0, 0},
-    static_cast<std::int32_t>(std::size(kProperties)), kProperties, &WindowInterface, {0, 0},
-};
 
 }  // namespace nx

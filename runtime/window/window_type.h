@@ -4,8 +4,21 @@
 
 #include "runtime/core/program_header.h"
 
+#include <cstdint>
+
 namespace nx {
 
-extern const TypeDescriptor kWindowType;
+// The window type's entry points by request code (1 create, 4 set, 5 block, 6 get).
+void* WindowTypeInterface(std::int32_t code);
+
+// The eight common properties, then the window's own 8 to 31.
+inline constexpr std::int32_t kWindowPropertyCount = 32;
+extern const PropertyDescriptor kWindowProperties[kWindowPropertyCount];
+
+// Constant, so library tables can hold copies without start-up code.
+inline constexpr TypeDescriptor kWindowType = {
+    "窗口", "Window", nullptr, {0, 0}, kTypeCanRaiseEvents, {0, 0, 0},
+    kWindowPropertyCount, kWindowProperties, &WindowTypeInterface, {0, 0},
+};
 
 }  // namespace nx

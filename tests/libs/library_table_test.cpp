@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "runtime/libs/app_api_commands.h"
 #include "runtime/libs/core_commands.h"
 #include "runtime/libs/os_ui_commands.h"
+#include "runtime/window/unit_type.h"
+#include "runtime/window/window_type.h"
 #include "tests/libs/libs_runtime.h"
 
 namespace nx {
@@ -60,6 +63,21 @@ TEST(LibraryTable, SixRecordsInProgramOrder) {
   }
   EXPECT_EQ(identifiers.size(), static_cast<std::size_t>(kLibraryCount))
       << "identifiers are distinct";
+}
+
+TEST(LibraryTable, TypeIdsResolveToTheUnitTypesOfTheirLibrary) {
+  std::span<const LibraryRecord* const> table(kLibraryTable, kLibraryCount);
+  const TypeDescriptor* window = ResolveUnitType(0x00010001, table);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->interface_fn, &WindowTypeInterface);
+  EXPECT_STREQ(window->english_name, "Window");
+  EXPECT_EQ(window->property_count, 32);
+  // A slot no unit type fills yet resolves, but cannot create anything.
+  const TypeDescriptor* empty = ResolveUnitType(0x00010002, table);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->interface_fn, nullptr);
+  EXPECT_EQ(ResolveUnitType(0x00010034, table), nullptr) << "type 52 of 51";
+  EXPECT_EQ(ResolveUnitType(0x00070001, table), nullptr) << "library 7 of 6";
 }
 
 // A service entry that records which codes the library asked for, then lets the runtime answer.
