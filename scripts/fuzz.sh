@@ -32,7 +32,7 @@ for target in "$BUILD"/fuzz/fuzz_*; do
     log "$name: FINDING (see $BUILD/$name.log and $findings)"
     status=1
   else
-    log "$name: $(grep -E '^stat::number_of_executed_runs' "$BUILD/$name.log" | awk '{print $2}') runs, no finding"
+    log "$name: $(grep -E '^stat::number_of_executed_units' "$BUILD/$name.log" | awk '{print $2}') runs, no finding"
   fi
 done
 exit $status
