@@ -1,6 +1,7 @@
 #include "runtime/window/window_manager.h"
 
 #include "runtime/core/application.h"
+#include "runtime/core/message_loop.h"
 #include "runtime/core/runtime_error.h"
 #include "runtime/core/service.h"
 #include "runtime/window/item_ids.h"
@@ -48,6 +49,17 @@ bool WindowManager::LoadWindow(std::uint32_t window_id, void* owner, std::int32_
   HWND owner_handle = owner ? static_cast<Wnd*>(owner)->Handle() : nullptr;
   if (owner && !owner_handle) return false;  // an owner whose window is gone
   return Load(*record, mode, false, owner_handle);
+}
+
+bool WindowManager::RunModal(std::uint32_t window_id) {
+  WindowRecord* record = map_.Find(window_id);
+  if (!record) return false;
+  Application& app = Application::Get();
+  std::uint32_t outer = app.modal_window_id;  // a modal window may open another
+  if (!Load(*record, 0, true, nullptr)) return false;
+  if (app.modal_window_id == window_id) RunLoop(LoopMode::kModal);
+  app.modal_window_id = outer;
+  return true;
 }
 
 bool WindowManager::AnyWindowAlive() {

@@ -43,6 +43,10 @@ class WindowManager final : public WindowSystem {
   // Loads a window record: load option (0 for the startup window), modal flag, owner handle.
   bool Load(WindowRecord& record, std::int32_t option, bool modal, HWND owner);
 
+  // Loads a window as a modal window and runs the message loop in modal mode until it is gone;
+  // the program's other windows are inert meanwhile. False when it cannot be loaded.
+  bool RunModal(std::uint32_t window_id);
+
   WindowMap& Map() { return map_; }
   WindowRecord* FindRecord(std::uint32_t window_id) { return map_.Find(window_id); }
 

@@ -380,6 +380,8 @@ LRESULT WindowObject::OnClose() {
 }
 
 void WindowObject::OnDestroy() {
+  // However a modal window goes, the windows it made inert come back.
+  EndModal();
   RaiseWindowEvent(2);
   if (!StillAlive()) return;
   if (help_opened_) {

@@ -2,6 +2,7 @@
 // of the program's main loop when its last window closes.
 #include <gtest/gtest.h>
 
+#include "runtime/core/application.h"
 #include "runtime/core/gates.h"
 #include "runtime/core/service.h"
 #include "runtime/window/window_manager.h"
@@ -92,6 +93,39 @@ TEST_F(WindowLifecycle, EscClosesAWindowThatSaysSo) {
   SendInput(2, keys, sizeof(INPUT));
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
   EXPECT_EQ(CallCount("OnMayClose"), 1);
+}
+
+// Seen from inside the modal loop, by a timer that then closes the modal window.
+struct ModalView {
+  bool main_enabled = true;
+  std::uint32_t modal_id = 0;
+  bool closed = false;
+};
+ModalView g_modal_view;
+
+void CALLBACK CloseModal(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND modal = HandleOf(kAskingWindow, 0);
+  if (!modal) return;
+  KillTimer(nullptr, id);
+  g_modal_view.main_enabled = IsWindowEnabled(HandleOf(kMainWindow, 0)) != 0;
+  g_modal_view.modal_id = nx::Application::Get().modal_window_id;
+  g_modal_view.closed = true;
+  PostMessageA(modal, WM_CLOSE, 0, 0);
+}
+
+TEST_F(WindowLifecycle, AModalWindowMakesTheOthersInertUntilItCloses) {
+  HWND main_window = Load(kMainWindow);
+  ASSERT_NE(main_window, nullptr);
+  g_modal_view = {};
+  SetTimer(nullptr, 0, 100, CloseModal);
+  ASSERT_TRUE(nx::WindowManager::Get().RunModal(kAskingWindow));
+  // RunModal returned: the modal loop ended when its window went.
+  EXPECT_TRUE(g_modal_view.closed);
+  EXPECT_FALSE(g_modal_view.main_enabled) << "the main window is inert while the modal one runs";
+  EXPECT_EQ(g_modal_view.modal_id, kAskingWindow);
+  EXPECT_EQ(HandleOf(kAskingWindow, 0), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(main_window));
+  EXPECT_EQ(nx::Application::Get().modal_window_id, 0u);
 }
 
 TEST(ProgramWindows, ClosingTheLastWindowEndsTheProgramWithCode0) {
