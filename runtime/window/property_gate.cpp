@@ -38,13 +38,9 @@ struct Located {
 Located Locate(std::uint32_t window_id, std::uint32_t unit_id) {
   WindowRecord* record = WindowManager::Get().FindRecord(window_id);
   if (!record) ReportRuntimeError(kMsgPropertyNoWindow, 0);
-  std::uint32_t position = 0;
-  if (unit_id != 0) {
-    auto found = record->units.FindPosition(unit_id);
-    if (!found) ReportRuntimeError(kMsgPropertyNoWindow, 0);
-    position = *found;
-  }
-  return {record, position};
+  auto position = WindowManager::PositionOf(*record, unit_id);
+  if (!position) ReportRuntimeError(kMsgPropertyNoWindow, 0);
+  return {record, *position};
 }
 
 HWND LiveWindowOf(const Located& at) {
@@ -129,17 +125,8 @@ void WriteMenuProperty(WindowRecord& record, std::uint32_t position, std::int32_
 void RebuildMenuBar(WindowRecord& record) {
   HWND window = WindowManager::LiveHandle(record, 0);
   if (!window || !IsWindow(window)) return;
-  std::uint32_t count = record.units.CountLeadingMenuItems();
-  HMENU menu = count ? CreateMenu() : nullptr;
-  for (std::uint32_t p = 1; p <= count; ++p) {
-    auto item = record.units.MenuItemAt(p);
-    if (!item || (item->menu_flags & 0x1)) continue;
-    UINT flags = MF_STRING | ((item->menu_flags & 0x2) ? MF_GRAYED : 0) | ((item->menu_flags & 0x4) ? MF_CHECKED : 0);
-    std::string caption(item->caption);
-    AppendMenuA(menu, flags, kMenuCommandBase + p, caption.c_str());
-  }
   HMENU old = GetMenu(window);
-  SetMenu(window, menu);
+  SetMenu(window, WindowManager::BuildMenuBar(record.units));
   if (old) DestroyMenu(old);
   DrawMenuBar(window);
 }

@@ -68,16 +68,7 @@ void WindowManager::RebuildUnit(WindowRecord& record, std::uint32_t position) {
   }
   record.live_objects[position] = object;
 
-  // The unit's place among its siblings, as loading gave it.
-  HWND after = HWND_TOP;
-  for (std::uint32_t q = position; q-- > 1;) {
-    auto earlier = record.units.UnitAt(q);
-    if (earlier && earlier->parent_id == unit->parent_id && LiveHandle(record, q)) {
-      after = LiveHandle(record, q);
-      break;
-    }
-  }
-  SetWindowPos(control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  PlaceAmongSiblings(record, position);
   SendMessageA(control, kMsgLoaded, 0, 0);
   SendMessageA(control, kMsgFocusReady, 0, 0);
   if (type->flags & kTypeDocked) SendMessageA(parent, kMsgLayoutDocked, 0, 0);

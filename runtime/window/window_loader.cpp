@@ -22,23 +22,6 @@ struct ItemPlan {
   bool multi_page = false;
 };
 
-// A menu bar from the leading menu items: one command per item, its flags honoured.
-HMENU BuildMenuBar(const WindowRecord& record) {
-  std::uint32_t count = record.working.CountLeadingMenuItems();
-  if (count == 0) return nullptr;
-  HMENU menu = CreateMenu();
-  for (std::uint32_t p = 1; p <= count; ++p) {
-    auto item = record.working.MenuItemAt(p);
-    if (!item || (item->menu_flags & 0x1)) continue;  // hidden
-    UINT flags = MF_STRING;
-    if (item->menu_flags & 0x2) flags |= MF_GRAYED;
-    if (item->menu_flags & 0x4) flags |= MF_CHECKED;
-    std::string caption(item->caption);
-    AppendMenuA(menu, flags, kMenuCommandBase + p, caption.c_str());
-  }
-  return menu;
-}
-
 // Destroys what a failed load created, so no half-built window stays behind.
 void AbandonLoad(WindowRecord& record, HMENU menu) {
   HWND window = WindowManager::LiveHandle(record, 0);
@@ -87,7 +70,7 @@ bool WindowManager::Load(WindowRecord& record, std::int32_t option, bool modal, 
   record.cursors.assign(count, nullptr);
 
   // 5. The menu bar.
-  HMENU menu = BuildMenuBar(record);
+  HMENU menu = BuildMenuBar(record.working);
 
   // 6. The window item first, then the units from the last item down.
   std::vector<ItemPlan> plans(count);
@@ -166,20 +149,7 @@ bool WindowManager::Load(WindowRecord& record, std::int32_t option, bool modal, 
   }
 
   // 8. Z-order: siblings stack in template order, the first one topmost.
-  for (std::uint32_t p = 1; p < count; ++p) {
-    auto unit = record.working.UnitAt(p);
-    HWND control = LiveHandle(record, p);
-    if (!unit || !control) continue;
-    HWND after = HWND_TOP;
-    for (std::uint32_t q = p; q-- > 1;) {
-      auto earlier = record.working.UnitAt(q);
-      if (earlier && earlier->parent_id == unit->parent_id && LiveHandle(record, q)) {
-        after = LiveHandle(record, q);
-        break;
-      }
-    }
-    SetWindowPos(control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
+  for (std::uint32_t p = 1; p < count; ++p) PlaceAmongSiblings(record, p);
 
   // 9. Cursors, kept in the stored record.
   for (std::uint32_t p = 0; p < count; ++p) {

@@ -4,6 +4,8 @@
 #include "runtime/core/message_loop.h"
 #include "runtime/core/runtime_error.h"
 #include "runtime/core/service.h"
+#include <string>
+
 #include "runtime/window/item_ids.h"
 #include "runtime/window/template_reader.h"
 #include "runtime/window/unit_interface.h"
@@ -49,6 +51,41 @@ bool WindowManager::LoadWindow(std::uint32_t window_id, void* owner, std::int32_
   HWND owner_handle = owner ? static_cast<Wnd*>(owner)->Handle() : nullptr;
   if (owner && !owner_handle) return false;  // an owner whose window is gone
   return Load(*record, mode, false, owner_handle);
+}
+
+std::optional<std::uint32_t> WindowManager::PositionOf(const WindowRecord& record, std::uint32_t unit_id) {
+  if (unit_id == 0) return 0;
+  return record.units.FindPosition(unit_id);
+}
+
+void WindowManager::PlaceAmongSiblings(const WindowRecord& record, std::uint32_t position) {
+  auto unit = record.units.UnitAt(position);
+  HWND control = LiveHandle(record, position);
+  if (!unit || !control) return;
+  HWND after = HWND_TOP;
+  for (std::uint32_t q = position; q-- > 1;) {
+    auto earlier = record.units.UnitAt(q);
+    if (earlier && earlier->parent_id == unit->parent_id && LiveHandle(record, q)) {
+      after = LiveHandle(record, q);
+      break;
+    }
+  }
+  SetWindowPos(control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+HMENU WindowManager::BuildMenuBar(const UnitTable& units) {
+  std::uint32_t count = units.CountLeadingMenuItems();
+  if (count == 0) return nullptr;
+  HMENU menu = CreateMenu();
+  for (std::uint32_t p = 1; p <= count; ++p) {
+    auto item = units.MenuItemAt(p);
+    if (!item || (item->menu_flags & kMenuHidden)) continue;
+    UINT flags = MF_STRING | ((item->menu_flags & kMenuDisabled) ? MF_GRAYED : 0) |
+                 ((item->menu_flags & kMenuChecked) ? MF_CHECKED : 0);
+    std::string caption(item->caption);
+    AppendMenuA(menu, flags, kMenuCommandBase + p, caption.c_str());
+  }
+  return menu;
 }
 
 bool WindowManager::RunModal(std::uint32_t window_id) {
@@ -127,42 +164,28 @@ bool WindowManager::PreTranslateMessage(MSG* msg) {
 
 void* WindowManager::FindWindowObject(std::uint32_t window_id, std::uint32_t unit_id) {
   WindowRecord* record = map_.Find(window_id);
-  if (!record) return nullptr;
-  std::uint32_t position = 0;
-  if (unit_id != 0) {
-    auto found = record->units.FindPosition(unit_id);
-    if (!found) return nullptr;
-    position = *found;
-  }
-  Wnd* object = LiveObject(*record, position);
+  auto position = record ? PositionOf(*record, unit_id) : std::nullopt;
+  if (!position) return nullptr;
+  Wnd* object = LiveObject(*record, *position);
   return object && object->Handle() && IsWindow(object->Handle()) ? object : nullptr;
 }
 
 std::uint32_t WindowManager::UnitTypeId(std::uint32_t window_id, std::uint32_t unit_id) {
   WindowRecord* record = map_.Find(window_id);
-  if (!record) return 0;
-  std::uint32_t position = 0;
-  if (unit_id != 0) {
-    auto found = record->units.FindPosition(unit_id);
-    if (!found) return 0;
-    position = *found;
-  }
-  auto unit = record->units.UnitAt(position);
+  auto position = record ? PositionOf(*record, unit_id) : std::nullopt;
+  if (!position) return 0;
+  auto unit = record->units.UnitAt(*position);
   if (unit) return unit->type_id;
-  auto menu = record->units.MenuItemAt(position);
+  auto menu = record->units.MenuItemAt(*position);
   return menu ? menu->type_id : 0;
 }
 
 void WindowManager::WindowDestroyed(std::uint32_t window_id, std::uint32_t unit_id) {
   if (rebuilding) return;  // the record keeps the unit while its control is replaced
   WindowRecord* record = map_.Find(window_id);
-  if (!record) return;
-  std::uint32_t position = 0;
-  if (unit_id != 0) {
-    auto found = record->units.FindPosition(unit_id);
-    if (!found) return;
-    position = *found;
-  }
+  auto found = record ? PositionOf(*record, unit_id) : std::nullopt;
+  if (!found) return;
+  std::uint32_t position = *found;
   if (position < record->live_objects.size()) record->live_objects[position] = nullptr;
   if (unit_id != 0) {
     if (position < record->cursors.size() && record->cursors[position]) {
@@ -220,12 +243,9 @@ std::int32_t WindowManager::FindUnitByHandle(const WindowRecord& record, HWND hw
 EventTarget WindowManager::FindEventTarget(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t event) {
   WindowRecord* record = map_.Find(window_id);
   if (!record) ReportRuntimeError(kMsgEventNoWindow, 0);
-  std::uint32_t position = 0;
-  if (unit_id != 0) {
-    auto found = record->units.FindPosition(unit_id);
-    if (!found) ReportRuntimeError(kMsgEventNoUnit, 0);
-    position = *found;
-  }
+  auto found = PositionOf(*record, unit_id);
+  if (!found) ReportRuntimeError(kMsgEventNoUnit, 0);
+  std::uint32_t position = *found;
   std::uint32_t source = record->units.IdAt(position);
 
   if (record->units.IsMenuItemAt(position)) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "runtime/core/program_header.h"
@@ -57,6 +58,16 @@ class WindowManager final : public WindowSystem {
   static Wnd* LiveObject(const WindowRecord& record, std::uint32_t position);
   static HWND LiveHandle(const WindowRecord& record, std::uint32_t position);
   static WindowObject* LiveWindow(const WindowRecord& record);
+
+  // The item position of a unit id (0: the window item), or nothing when it is not there.
+  static std::optional<std::uint32_t> PositionOf(const WindowRecord& record, std::uint32_t unit_id);
+
+  // Places a unit's control directly behind the nearest earlier unit with the same parent, or on
+  // top when there is none: siblings stack in template order, the first one topmost.
+  void PlaceAmongSiblings(const WindowRecord& record, std::uint32_t position);
+
+  // The menu bar of a window from its leading menu items, or null when it has none.
+  static HMENU BuildMenuBar(const UnitTable& units);
 
   // The item position of the unit whose control is `hwnd` (or contains it, for types whose
   // flags have bit 9 or 21); with `also_parents`, up to two parents of the handle are tried.

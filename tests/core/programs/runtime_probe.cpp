@@ -11,6 +11,7 @@
 #include "runtime/core/gates.h"
 #include "runtime/core/runtime_error.h"
 #include "runtime/core/service.h"
+#include "tests/support/probe_arguments.h"
 #include "tests/support/stub_windows.h"
 
 namespace {
@@ -119,10 +120,9 @@ std::int32_t NX_STDCALL StartProcedure() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
-  std::string args = command_line;
-  std::size_t space = args.find(' ');
-  g_scenario = args.substr(0, space);
-  if (space != std::string::npos) g_marker = args.substr(space + 1);
+  nxtest::ProbeArguments args = nxtest::SplitProbeArguments(command_line);
+  g_scenario = args.scenario;
+  g_marker = args.marker;
   g_windows.AddWindowId(kStartupWindow);
   g_windows.Bind(kStartupWindow, 0, 0, reinterpret_cast<nx::Word>(&OnEndRequested));
   g_header = MakeHeader(g_scenario != "no-template");

@@ -10,27 +10,13 @@
 #include "runtime/core/application.h"
 #include "runtime/core/gates.h"
 #include "runtime/window/window_manager.h"
+#include "tests/support/probe_arguments.h"
+#include "tests/window/creation/test_procedures.h"
 #include "tests/window/creation/test_units.h"
-
-extern "C" const unsigned char nx_test_window_segment[];
-extern "C" const std::uint32_t nx_test_window_length;
-extern "C" const char nx_event_entries[] asm("nx_event_entries");
 
 // The test templates' procedures: this program only shows the windows.
 using nx::ProcResult;
 using nx::Word;
-extern "C" {
-ProcResult NX_STDCALL OnCreated() asm("nx_OnCreated");
-ProcResult NX_STDCALL OnMoved() asm("nx_OnMoved");
-ProcResult NX_STDCALL OnResized() asm("nx_OnResized");
-ProcResult NX_STDCALL OnReleased(Word, Word, Word) asm("nx_OnReleased");
-ProcResult NX_STDCALL OnBoxEvent(Word) asm("nx_OnBoxEvent");
-ProcResult NX_STDCALL OnClosingCreated() asm("nx_OnClosingCreated");
-ProcResult NX_STDCALL OnClosingMoved() asm("nx_OnClosingMoved");
-ProcResult NX_STDCALL OnClosingResized() asm("nx_OnClosingResized");
-ProcResult NX_STDCALL OnCloseRequested() asm("nx_OnCloseRequested");
-ProcResult NX_STDCALL OnMayClose() asm("nx_OnMayClose");
-}
 ProcResult NX_STDCALL OnCreated() { return {0, 0}; }
 ProcResult NX_STDCALL OnMoved() { return {0, 0}; }
 ProcResult NX_STDCALL OnResized() { return {0, 0}; }
@@ -66,10 +52,9 @@ std::int32_t NX_STDCALL StartProcedure() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
-  std::string args = command_line;
-  std::size_t space = args.find(' ');
-  g_scenario = args.substr(0, space);
-  if (space != std::string::npos) g_marker = args.substr(space + 1);
+  nxtest::ProbeArguments args = nxtest::SplitProbeArguments(command_line);
+  g_scenario = args.scenario;
+  g_marker = args.marker;
   std::uint32_t length = g_scenario == "bad-template" ? nx_test_window_length / 2 : nx_test_window_length;
   g_header = {3, 0, 111968, reinterpret_cast<Word>(nx_event_entries), nullptr, 0, nx_test_window_segment, length,
               1, kLibraries, 0, nullptr, nullptr};

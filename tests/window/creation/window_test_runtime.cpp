@@ -9,11 +9,9 @@
 #include "runtime/core/message_loop.h"
 #include "runtime/core/service.h"
 #include "runtime/core/wnd.h"
+#include "tests/window/creation/test_procedures.h"
 #include "tests/window/creation/test_units.h"
 
-extern "C" const unsigned char nx_test_window_segment[];
-extern "C" const std::uint32_t nx_test_window_length;
-extern "C" const char nx_event_entries[] asm("nx_event_entries");
 
 namespace nxtest {
 
@@ -84,21 +82,9 @@ void ResetWindows() {
 
 }  // namespace nxtest
 
-// The procedures the test templates bind, by their entry-table names.
+// The procedures the test templates bind.
 using nx::ProcResult;
 using nx::Word;
-extern "C" {
-ProcResult NX_STDCALL OnCreated() asm("nx_OnCreated");
-ProcResult NX_STDCALL OnMoved() asm("nx_OnMoved");
-ProcResult NX_STDCALL OnResized() asm("nx_OnResized");
-ProcResult NX_STDCALL OnReleased(Word x, Word y, Word keys) asm("nx_OnReleased");
-ProcResult NX_STDCALL OnBoxEvent(Word why) asm("nx_OnBoxEvent");
-ProcResult NX_STDCALL OnClosingCreated() asm("nx_OnClosingCreated");
-ProcResult NX_STDCALL OnClosingMoved() asm("nx_OnClosingMoved");
-ProcResult NX_STDCALL OnClosingResized() asm("nx_OnClosingResized");
-ProcResult NX_STDCALL OnCloseRequested() asm("nx_OnCloseRequested");
-ProcResult NX_STDCALL OnMayClose() asm("nx_OnMayClose");
-}
 
 ProcResult NX_STDCALL OnCreated() {
   nxtest::Record("OnCreated", {});
