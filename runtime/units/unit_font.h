@@ -1,0 +1,33 @@
+// A unit's font: made from a stored 60-byte LOGFONTA, or the stock DEFAULT_GUI_FONT when the
+// bytes are no stored font or the font cannot be made. Owns what it creates.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace nx {
+
+class UnitFont {
+ public:
+  UnitFont() = default;
+  UnitFont(const UnitFont&) = delete;
+  UnitFont& operator=(const UnitFont&) = delete;
+  ~UnitFont() { Release(); }
+
+  // Keeps a copy of the bytes and makes the font from them.
+  void Set(std::span<const std::uint8_t> bytes);
+  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+  // The font to select: the unit's own, or the stock default GUI font.
+  HFONT Handle() const { return own_ ? own_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+ private:
+  void Release();
+
+  std::vector<std::uint8_t> bytes_;
+  HFONT own_ = nullptr;
+};
+
+}  // namespace nx
