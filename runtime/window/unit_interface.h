@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string_view>
 
 #include "runtime/core/program_header.h"
 #include "runtime/core/wnd.h"
@@ -48,6 +49,11 @@ using SetPropertyFn = std::int32_t (*)(Wnd* unit, std::int32_t index, const Unit
 using GetBlockFn = HGLOBAL (*)(Wnd* unit);
 // Reads own property `index`; returns 1 on success.
 using GetPropertyFn = std::int32_t (*)(Wnd* unit, std::int32_t index, UnitValue* out);
+// Calls `visit` with each text a per-type block holds (captions, font face names, data
+// bindings), in block order. 1 when the block could be read, 0 when it is refused or malformed.
+using TextVisitor = void (*)(std::string_view text, void* context);
+using VisitTextsFn = std::int32_t (*)(const std::uint8_t* block, std::int32_t length, TextVisitor visit,
+                                      void* context);
 // 1 when the unit handles the key itself (key code | 0x10000 Ctrl | 0x20000 Shift | 0x40000 Alt).
 using KeyClaimFn = std::int32_t (*)(Wnd* unit, std::uint32_t key);
 // 1 when the control is its window's default button.
