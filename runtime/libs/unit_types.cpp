@@ -7,6 +7,10 @@
 // constant copy, so the tables stay constant-initialised and need no start-up code).
 #include "runtime/libs/unit_types.h"
 
+#include "runtime/units/button.h"
+#include "runtime/units/check_box.h"
+#include "runtime/units/edit_box.h"
+#include "runtime/units/hyperlink_box.h"
 #include "runtime/window/window_type.h"
 
 namespace nx {
@@ -17,14 +21,14 @@ extern const TypeDescriptor kCoreTypes[kCoreTypeCount] = {
     {},  //  2
     {},  //  3
     {},  //  4
-    {},  //  5 "编辑框" EditBox  <- unit descriptor
+    kEditBoxType,  //  5 "编辑框" EditBox
     {},  //  6 "图片框" PicBox  <- unit descriptor
     {},  //  7 "外形框" ShapeBox  <- unit descriptor
     {},  //  8
     {},  //  9
     {},  // 10 "标签" Label  <- unit descriptor
-    {},  // 11 "按钮" Button  <- unit descriptor
-    {},  // 12 "选择框" CheckBox  <- unit descriptor
+    kButtonType,  // 11 "按钮" Button
+    kCheckBoxType,  // 12 "选择框" CheckBox
     {},  // 13
     {},  // 14
     {},  // 15
@@ -41,7 +45,7 @@ extern const TypeDescriptor kCoreTypes[kCoreTypeCount] = {
     {},  // 26
     {},  // 27
     {},  // 28
-    {},  // 29 "超级链接框" HyperLinker  <- unit descriptor
+    kHyperlinkType,  // 29 "超级链接框" HyperLinker
     {},  // 30
     {},  // 31
     {},  // 32 "时钟" Timer  <- unit descriptor

@@ -1,0 +1,57 @@
+#include "runtime/units/link_opener.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace nx {
+namespace {
+
+// At most 260 bytes of a key's default value; empty when it cannot be read.
+std::string DefaultValue(const std::string& key) {
+  char buffer[261] = {};
+  LONG size = 260;
+  if (RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), buffer, &size) != ERROR_SUCCESS) return {};
+  return buffer;
+}
+
+bool SafeTarget(const std::string& target) {
+  if (target.empty()) return false;
+  return std::none_of(target.begin(), target.end(), [](char c) {
+    auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F || c == '"';
+  });
+}
+
+// Opens the target as a document, through the class `class_name` when one is given. The flag
+// keeps the shell from showing an error box of its own.
+bool ShellOpen(const std::string& target, const char* class_name) {
+  SHELLEXECUTEINFOA info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_FLAG_NO_UI | (class_name ? SEE_MASK_CLASSNAME : 0);
+  info.lpVerb = "open";
+  info.lpFile = target.c_str();
+  info.lpClass = class_name;
+  info.nShow = SW_SHOW;
+  if (!ShellExecuteExA(&info)) return false;
+  return reinterpret_cast<INT_PTR>(info.hInstApp) > 32;
+}
+
+}  // namespace
+
+std::string WebPageClass() {
+  std::string page_class = DefaultValue(".htm");
+  if (page_class.empty() || DefaultValue(page_class + "\\shell\\open\\command").empty()) return {};
+  return page_class;
+}
+
+bool OpenLinkTarget(const std::string& target) {
+  if (!SafeTarget(target)) return false;
+  if (ShellOpen(target, nullptr)) return true;
+  std::string page_class = WebPageClass();
+  return !page_class.empty() && ShellOpen(target, page_class.c_str());
+}
+
+}  // namespace nx
