@@ -26,6 +26,8 @@ TEST_P(RuntimeErrorBoxTest, ShowsTheFixedTextThenEndsWithMinusOneAndNoExitProced
   EXPECT_EQ(nxtest::WindowText(box), "错误");
   EXPECT_EQ(nxtest::MessageBoxText(box), GetParam().text);
   EXPECT_EQ(nxtest::ButtonTexts(box).size(), 1u) << "an OK button only";
+  // Icon handles of another process cannot be compared here; the box shows one.
+  EXPECT_NE(nxtest::MessageBoxIcon(box), nullptr) << "the error icon";
   ASSERT_TRUE(nxtest::PressDialogButton(box, IDOK));
   ASSERT_TRUE(child.Wait(20000));
   EXPECT_EQ(child.ExitCode(), 0xFFFFFFFFu);

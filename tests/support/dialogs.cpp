@@ -55,6 +55,15 @@ std::string MessageBoxText(HWND dialog) {
   return best;
 }
 
+HICON MessageBoxIcon(HWND dialog) {
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+      return reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+    }
+  }
+  return nullptr;
+}
+
 std::vector<std::string> ButtonTexts(HWND dialog) {
   std::vector<std::string> texts;
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {

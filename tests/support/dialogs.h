@@ -19,6 +19,10 @@ std::string ClassName(HWND hwnd);
 // The message text of a message box: the static control that holds text.
 std::string MessageBoxText(HWND dialog);
 
+// The icon a message box shows (null when it shows none): compare it with
+// LoadIconA(nullptr, IDI_INFORMATION) and the like.
+HICON MessageBoxIcon(HWND dialog);
+
 // The texts of the dialog's buttons, in child order.
 std::vector<std::string> ButtonTexts(HWND dialog);
 

@@ -1,4 +1,4 @@
-#include "tests/libs/dialog_watch.h"
+#include "tests/support/dialog_watch.h"
 
 #include "tests/support/dialogs.h"
 

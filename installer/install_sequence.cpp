@@ -1,0 +1,116 @@
+#include "installer/install_sequence.h"
+
+#include <cstring>
+
+#include "installer/constants.h"
+#include "installer/gate_calls.h"
+#include "installer/globals.h"
+#include "installer/window_ids.h"
+
+namespace installer {
+namespace {
+
+constexpr std::int32_t kLocalMachine = 4;  // root key code of CmdWriteRegistryValue
+
+// Runs a command on a joined path and releases the path right after.
+template <typename Use>
+auto WithJoined(std::initializer_list<const char*> parts, Use use) {
+  char* joined = JoinTexts(parts);
+  auto result = use(joined);
+  Free(joined);
+  return result;
+}
+
+bool WriteUninstallValue(const char* path, const char* value) {
+  return Call(kCoreLib, kWriteRegistryValue,
+              {nx::ArgSlot::Int(kLocalMachine), TextArg(path), TextArg(value)}).low != 0;
+}
+
+}  // namespace
+
+char* JoinTexts(std::initializer_list<const char*> texts) {
+  std::size_t total = 0;
+  for (const char* t : texts) total += t ? std::strlen(t) : 0;
+  auto* joined = static_cast<char*>(Gate().MemAlloc(static_cast<std::int32_t>(total + 1)));
+  std::size_t at = 0;
+  for (const char* t : texts) {
+    std::size_t n = t ? std::strlen(t) : 0;
+    std::memcpy(joined + at, t, n);
+    at += n;
+  }
+  joined[at] = 0;
+  return joined;
+}
+
+char* FolderForJoining(const char* folder) {
+  std::size_t n = folder ? std::strlen(folder) : 0;
+  // The last character, taken whole: a double-byte character's second byte may be 0x5C.
+  bool ends_with_separator = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (static_cast<unsigned char>(folder[i]) >= 0x81 && i + 1 < n) {
+      ends_with_separator = false;
+      ++i;
+      continue;
+    }
+    ends_with_separator = folder[i] == '\\' || folder[i] == '/';
+  }
+  return JoinTexts({folder, n > 0 && !ends_with_separator ? "\\" : ""});
+}
+
+bool InstallPayload() {
+  const char* folder = g_installation_folder;
+  // 1. The archive, written whole.
+  bool ok = WithJoined({folder, kArchiveName}, [](char* path) {
+    return Call(kCoreLib, kWriteFile, {TextArg(path), nx::ArgSlot::Bytes(PayloadBlock())}).low != 0;
+  });
+  // 2. Unpacked into the installation folder through the window's archive unit.
+  if (ok) {
+    ok = WithJoined({folder, kArchiveName}, [folder](char* path) {
+      nx::ArgSlot unit = nx::ArgSlot::Object(kWindow, kArchiveUnit, kArchiveUnitType);
+      return Call(kZipLib, kUnzipToFolder, {unit, TextArg(path), TextArg(folder)}).AsInt() == 1;
+    });
+  }
+  if (!ok) {
+    // Nothing of a failed install stays behind as the archive.
+    WithJoined({folder, kArchiveName}, [](char* path) { return Call(kCoreLib, kDeleteFile, {TextArg(path)}).low; });
+    return false;
+  }
+  // 3. The uninstall entry, value by value.
+  ok = WithJoined({folder, kMainProgram}, [](char* icon) { return WriteUninstallValue(kDisplayIconPath, icon); });
+  ok = WriteUninstallValue(kDisplayNamePath, kDisplayName) && ok;
+  ok = WriteUninstallValue(kDisplayVersionPath, kDisplayVersion) && ok;
+  ok = WithJoined({folder, kUninstaller},
+                  [](char* uninstaller) { return WriteUninstallValue(kUninstallStringPath, uninstaller); }) &&
+       ok;
+  ok = WriteUninstallValue(kPublisherPath, kPublisher) && ok;
+  return ok;
+}
+
+void FinishInstallation() {
+  WriteInt(kTimer, kInterval, 0);
+  WriteInt(kInstallButton, kDisabled, 0);
+  WriteText(kSlogan, kCaption, kCompletionText);
+  WithJoined({g_installation_folder, kArchiveName},
+             [](char* path) { return Call(kCoreLib, kDeleteFile, {TextArg(path)}).low; });
+  WithJoined({g_installation_folder, kMainProgram}, [](char* program) {
+    // The shell's default verb; parameters, working folder and show mode omitted.
+    return Call(kOsLib, kRunShellVerb,
+                {nx::ArgSlot::None(), TextArg(program), nx::ArgSlot::None(), nx::ArgSlot::None(), nx::ArgSlot::None()})
+        .low;
+  });
+  Gate().EndProgram(0);
+}
+
+void ReportInstallFailure() {
+  WriteInt(kTimer, kInterval, 0);
+  WriteInt(kProgressFrame, kVisible, 0);
+  Call(kCoreLib, kMessageBox, {TextArg(kFailureText), nx::ArgSlot::Int(0x10), TextArg(kHintCaption)});
+  // Back to the ready state: the user may pick another folder and try again.
+  WriteInt(kFolderEdit, kDisabled, 0);
+  WriteInt(kBrowseButton, kDisabled, 0);
+  WriteInt(kAgreeBox, kDisabled, 0);
+  WriteInt(kQuitButton, kVisible, 1);
+  WriteInt(kInstallButton, kDisabled, ReadInt(kAgreeBox, kChecked) == 1 ? 0 : 1);
+}
+
+}  // namespace installer

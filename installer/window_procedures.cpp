@@ -1,0 +1,92 @@
+#include "installer/window_procedures.h"
+
+#include "installer/constants.h"
+#include "installer/gate_calls.h"
+#include "installer/globals.h"
+#include "installer/install_sequence.h"
+#include "installer/single_instance.h"
+#include "installer/window_ids.h"
+
+using namespace installer;
+
+namespace {
+
+constexpr nx::ProcResult kNoValue = {0, 0};
+
+}  // namespace
+
+// Raised when the window has been created, before it is first shown.
+nx::ProcResult NX_STDCALL OnWindowCreated() {
+  Call(kXpLib, kSetControlLook, {nx::ArgSlot::Int(3)});
+  char* event_name = const_cast<char*>(kEventName);
+  char* notice = const_cast<char*>(kAlreadyRunning);
+  GuardSingleInstance(&event_name, 1, 1, 1, &notice, 1, 0x40, 1);
+  return kNoValue;
+}
+
+// The install button is usable exactly while the agreement box is ticked.
+nx::ProcResult NX_STDCALL OnAgreeClicked() {
+  WriteInt(kInstallButton, kDisabled, ReadInt(kAgreeBox, kChecked) == 1 ? 0 : 1);
+  return kNoValue;
+}
+
+nx::ProcResult NX_STDCALL OnBrowseClicked() {
+  // A cancelled dialog gives the empty text, which empties the box.
+  nx::ArgSlot chosen = Call(kOsLib, kBrowseForFolder, {TextArg(kEmptyText), nx::ArgSlot::None()});
+  WriteText(kFolderEdit, kContent, chosen.AsText());
+  Free(chosen.AsPointer());
+  return kNoValue;
+}
+
+nx::ProcResult NX_STDCALL OnChangeFolderReleased(nx::Word, nx::Word, nx::Word) {
+  WriteInt(kPanelLabel, kHeight, 279);
+  WriteInt(kChangeFolder, kVisible, 0);
+  return kNoValue;
+}
+
+nx::ProcResult NX_STDCALL OnInstallClicked() {
+  char* folder = ReadText(kFolderEdit, kContent);
+  bool empty = IsEmptyText(folder);
+  Free(folder);
+  if (empty) {
+    Call(kCoreLib, kMessageBox, {TextArg(kNoFolder), nx::ArgSlot::Int(0), TextArg(kHintCaption)});
+    return kNoValue;
+  }
+  folder = ReadText(kFolderEdit, kContent);
+  Assign(&g_installation_folder, FolderForJoining(folder));
+  Free(folder);
+
+  // A running copy of the suite's main program would hold its files.
+  Call(kAppLib, kEndProcess, {TextArg(kMainProgramName)});
+
+  WriteInt(kQuitButton, kVisible, 0);
+  WriteInt(kInstallButton, kDisabled, 1);
+  WriteInt(kFolderEdit, kDisabled, 1);
+  WriteInt(kBrowseButton, kDisabled, 1);
+  WriteInt(kProgressFrame, kVisible, 1);
+  WriteInt(kTimer, kInterval, 3);
+  WriteInt(kAgreeBox, kDisabled, 1);
+
+  // Runs to its end before this procedure returns; the timer's first tick comes afterwards.
+  if (!InstallPayload()) ReportInstallFailure();
+  return kNoValue;
+}
+
+// Every 3 ms while the timer runs: the bar moves right and shrinks by one pixel; when it has
+// run out the installation is finished.
+nx::ProcResult NX_STDCALL OnProgressTick() {
+  WriteInt(kProgressBar, kLeft, static_cast<std::int32_t>(ReadInt(kProgressBar, kLeft) + 1.0));
+  std::int32_t width = ReadInt(kProgressBar, kWidth);
+  if (width > 0) {
+    WriteInt(kProgressBar, kWidth, static_cast<std::int32_t>(width - 1.0));
+    return kNoValue;
+  }
+  FinishInstallation();
+  return kNoValue;
+}
+
+nx::ProcResult NX_STDCALL OnQuitClicked() {
+  nx::ArgSlot answer = Call(kCoreLib, kMessageBox, {TextArg(kQuitQuestion), nx::ArgSlot::Int(4), TextArg(kHintCaption)});
+  if (answer.AsInt() == 5) Gate().EndProgram(0);  // Yes
+  return kNoValue;
+}

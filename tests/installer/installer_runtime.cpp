@@ -1,0 +1,47 @@
+// The runtime attached in-process with the installer's constants, libraries and declared
+// functions (no window template), for testing its subroutines.
+#include <gtest/gtest.h>
+
+#include "installer/constants.h"
+#include "installer/declared.h"
+#include "runtime/core/application.h"
+#include "runtime/core/gates.h"
+#include "runtime/libs/library_table.h"
+
+namespace installer {
+
+// The payload these tests never write: a byte array of three bytes.
+const void* PayloadBlock() {
+  alignas(4) static const unsigned char kBlock[] = {1, 0, 0, 0, 3, 0, 0, 0, 'z', 'i', 'p'};
+  return kBlock;
+}
+
+}  // namespace installer
+
+namespace {
+
+nx::ProgramHeader MakeHeader() {
+  nx::ProgramHeader header = {};
+  header.run_mode = 3;
+  header.id_seed = 111968;
+  header.constants = installer::ConstantsBegin();
+  header.constants_length = installer::ConstantsLength();
+  header.library_count = nx::kLibraryCount;
+  header.libraries = nx::kLibraryTable;
+  header.declared_count = installer::kDeclaredCount;
+  header.declared_dlls = installer::kDeclaredDlls;
+  header.declared_names = installer::kDeclaredNames;
+  return header;
+}
+const nx::ProgramHeader kHeader = MakeHeader();
+
+class InstallerEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    nx::Application::Get().Attach(kHeader, nullptr);
+    nx::Gates().CallHelper(nx::kHelperInitialize, 0, 0, 0, 0, 0, 0);
+  }
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new InstallerEnvironment);
+
+}  // namespace
