@@ -1,0 +1,123 @@
+#include "tests/installer/installer_driver.h"
+
+#include <vector>
+
+#include "tests/support/dialogs.h"
+
+namespace nxtest {
+namespace {
+
+struct Search {
+  DWORD pid;
+  HWND found;
+};
+
+BOOL CALLBACK FindInstallerWindow(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<Search*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == s->pid && IsWindowVisible(hwnd) && ClassName(hwnd) == "NXWindow") {
+    s->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+struct ChildSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK FindById(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<ChildSearch*>(lp);
+  if (GetDlgCtrlID(hwnd) == s->id) {
+    s->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK FindEdit(HWND hwnd, LPARAM lp) {
+  if (_stricmp(ClassName(hwnd).c_str(), "Edit") == 0) {
+    *reinterpret_cast<HWND*>(lp) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+bool InstallerDriver::Start() {
+  process_ = ChildProcess::Start("VarnelSetup.exe");
+  if (!process_.Started()) return false;
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < 30000) {
+    Search s = {process_.Id(), nullptr};
+    EnumWindows(FindInstallerWindow, reinterpret_cast<LPARAM>(&s));
+    if (s.found) {
+      window_ = s.found;
+      Sleep(300);  // let it paint
+      return true;
+    }
+    if (process_.ExitCode() != STILL_ACTIVE) return false;
+    Sleep(50);
+  }
+  return false;
+}
+
+HWND InstallerDriver::Control(int id) const {
+  ChildSearch s = {id, nullptr};
+  EnumChildWindows(window_, FindById, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+HWND InstallerDriver::FolderField() const {
+  HWND box = Control(kFolderEdit);
+  if (!box) return nullptr;
+  if (_stricmp(ClassName(box).c_str(), "Edit") == 0) return box;
+  HWND edit = nullptr;
+  EnumChildWindows(box, FindEdit, reinterpret_cast<LPARAM>(&edit));
+  return edit;
+}
+
+std::string InstallerDriver::FolderText() const { return WindowText(FolderField()); }
+
+void InstallerDriver::SetFolder(const std::string& folder) {
+  // As if the user selected the field's text and pasted the folder over it.
+  SendMessageA(FolderField(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+}
+
+void InstallerDriver::Click(HWND control) {
+  SetForegroundWindow(window_);
+  RECT r;
+  GetWindowRect(control, &r);
+  int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  int w = GetSystemMetrics(SM_CXSCREEN) - 1, h = GetSystemMetrics(SM_CYSCREEN) - 1;
+  INPUT in[3] = {};
+  for (INPUT& i : in) {
+    i.type = INPUT_MOUSE;
+    i.mi.dx = MulDiv(x, 65535, w);
+    i.mi.dy = MulDiv(y, 65535, h);
+  }
+  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &in[0], sizeof(INPUT));
+  Sleep(100);
+  SendInput(1, &in[1], sizeof(INPUT));
+  Sleep(50);
+  SendInput(1, &in[2], sizeof(INPUT));
+  Sleep(200);
+}
+
+HWND InstallerDriver::WaitForDialog(DWORD timeout_ms) const { return nxtest::WaitForDialog(process_.Id(), timeout_ms); }
+
+bool ProcessAlive(DWORD pid) {
+  HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (!h) return false;
+  bool alive = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+  CloseHandle(h);
+  return alive;
+}
+
+}  // namespace nxtest

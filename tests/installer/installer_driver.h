@@ -1,0 +1,62 @@
+// Drives the real setup program the way a user does: starts it, finds its window and controls,
+// clicks, types and reads what it shows.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "tests/support/child_process.h"
+
+namespace nxtest {
+
+// Control ids the runtime gives the installer's units: 100 for the unit created first (the last
+// in template order), then in steps of 10.
+enum InstallerControl : int {
+  kOuterShape = 100,
+  kPanel = 110,
+  kFolderEdit = 120,
+  kFolderCaption = 130,
+  kBrowseButton = 140,
+  kInstallButton = 150,
+  kChangeFolderLabel = 160,
+  kQuitButton = 170,
+  kPanelLabel = 180,
+  kTitleLabel = 190,
+  kTimer = 200,
+  kArchiveUnit = 210,
+  kProgressBar = 220,
+  kProgressFrame = 230,
+  kSlogan = 240,
+  kLogo = 250,
+  kAgreeBox = 260,
+  kAgreeCaption = 270,
+  kTermsLink = 280,
+};
+
+class InstallerDriver {
+ public:
+  // Starts the installer and waits until its window is visible. False when it did not appear.
+  bool Start();
+  ChildProcess& Process() { return process_; }
+  HWND Window() const { return window_; }
+  // The control with this id inside the installer's window (null when none).
+  HWND Control(int id) const;
+  // The edit field of the folder box.
+  HWND FolderField() const;
+  std::string FolderText() const;
+  void SetFolder(const std::string& folder);
+  // A left click at the centre of the control, as a user makes it.
+  void Click(HWND control);
+  // The first message box (or other dialog) the installer shows.
+  HWND WaitForDialog(DWORD timeout_ms = 20000) const;
+
+ private:
+  ChildProcess process_;
+  HWND window_ = nullptr;
+};
+
+// Whether a process with this id still runs.
+bool ProcessAlive(DWORD pid);
+
+}  // namespace nxtest
