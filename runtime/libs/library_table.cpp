@@ -1,9 +1,11 @@
 #include "runtime/libs/library_table.h"
 
 #include "runtime/libs/app_api_commands.h"
+#include "runtime/libs/archive_commands.h"
 #include "runtime/libs/core_commands.h"
 #include "runtime/libs/os_ui_commands.h"
 #include "runtime/libs/unit_types.h"
+#include "runtime/libs/xp_style_commands.h"
 
 namespace nx {
 namespace {
@@ -15,7 +17,7 @@ constexpr CommandFn kCoreCommands[] = {
 };
 
 constexpr CommandFn kXpStyleCommands[] = {
-    nullptr,  // CmdSetControlLook  <- the control restyling command
+    &CmdSetControlLook,  // the control restyling command
 };
 
 constexpr CommandFn kOsUiCommands[] = {
@@ -24,7 +26,7 @@ constexpr CommandFn kOsUiCommands[] = {
 };
 
 constexpr CommandFn kArchiveCommands[] = {
-    nullptr,  // CmdUnzipToFolder  <- the archive unit's method
+    &CmdUnzipToFolder,  // the archive unit's method
 };
 
 constexpr CommandFn kAppApiCommands[] = {

@@ -7,6 +7,7 @@
 // constant copy, so the tables stay constant-initialised and need no start-up code).
 #include "runtime/libs/unit_types.h"
 
+#include "runtime/libs/archive_unit.h"
 #include "runtime/units/button.h"
 #include "runtime/units/check_box.h"
 #include "runtime/units/edit_box.h"
@@ -81,7 +82,7 @@ extern const TypeDescriptor kExtendedUiTypes[kExtendedUiTypeCount] = {
 
 // "压缩解压支持库".
 extern const TypeDescriptor kArchiveTypes[kArchiveTypeCount] = {
-    {},  // 1 "ZIP压缩" ZIP, the archive unit  <- unit descriptor
+    kArchiveUnitType,  // 1 "ZIP压缩" ZIP, the archive unit
 };
 
 // "应用接口支持库": its types are never placed by the program; every slot stays empty.

@@ -1,0 +1,25 @@
+// VarnelFileRead.dll: reads a whole file in fixed chunks, so a checker never holds a large
+// file in memory at once.
+#include <windows.h>
+
+#include "payload/varnel_api.h"
+
+VARNEL_API int VarnelReadFileChunks(const char* path, VarnelChunkFn chunk, void* context) {
+  if (!path || !chunk) return 0;
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  static uint8_t buffer[65536];
+  int ok = 1;
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+      ok = 0;
+      break;
+    }
+    if (got == 0) break;
+    chunk(buffer, got, context);
+  }
+  CloseHandle(file);
+  return ok;
+}

@@ -1,0 +1,35 @@
+// The archive unit (type 1 "ZIP压缩" of the compression library): a never-shown unit whose one
+// method, CmdUnzipToFolder, unpacks a ZIP file and reports progress through the unit's event 1.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/core/program_header.h"
+
+namespace nx {
+
+// The unit's event raised after every unpacked entry, with one argument: the percent done.
+inline constexpr std::int32_t kArchiveProgressEvent = 1;
+
+// The type's entry points by request code (1 create, 4 set, 5 block, 6 get).
+void* ArchiveUnitInterface(std::int32_t code);
+
+// The eight common properties only.
+inline constexpr std::int32_t kArchivePropertyCount = 8;
+extern const PropertyDescriptor kArchiveProperties[kArchivePropertyCount];
+
+// Never shown (bit 15) and raises events.
+inline constexpr TypeDescriptor kArchiveUnitType = {
+    "ZIP压缩",
+    "ZIP",
+    nullptr,
+    {0, 0},
+    kTypeCanRaiseEvents | kTypeNeverShown,
+    {0, 0, 0},
+    kArchivePropertyCount,
+    kArchiveProperties,
+    &ArchiveUnitInterface,
+    {0, 0},
+};
+
+}  // namespace nx

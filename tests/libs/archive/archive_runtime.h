@@ -1,0 +1,36 @@
+// The runtime attached in-process with the program's library table and the archive tests'
+// window, whose archive unit reports progress to a procedure that records what it saw.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/core/types.h"
+
+namespace nxtest {
+
+inline constexpr std::uint32_t kArchiveWindow = 0x52010001;
+inline constexpr std::uint32_t kArchiveUnit = 0x16012807;         // progress procedure bound
+inline constexpr std::uint32_t kUnboundArchiveUnit = 0x16012808;  // no procedure
+inline constexpr nx::DataKind kArchiveType = 0x00050001;
+
+// What the progress procedure answers.
+enum class ProgressAnswer {
+  kNothing,           // no value: the extraction goes on
+  kTrue,              // true: goes on
+  kFalseOnFirstCall,  // false on its first call, stop
+};
+
+// Percents the progress procedure received, in order, since the last Unzip.
+std::vector<std::int32_t>& Percents();
+void SetProgressAnswer(ProgressAnswer answer);
+
+// Calls CmdUnzipToFolder through the library-command gate, as the installer does, with the
+// given texts (null passes a null text pointer). Clears Percents() first.
+std::int32_t Unzip(const char* archive, const char* destination, std::uint32_t unit = kArchiveUnit);
+
+// The payload archive built for this architecture, copied next to the tests.
+std::string PayloadArchive();
+
+}  // namespace nxtest
