@@ -83,6 +83,8 @@ void JoinBuddy(RestyleRecord* updown) {
     updown->state |= kStateAlignRight;
     edit->state |= kStateSecond;
   }
+  // The edit was drawn when it was attached: the line towards the up-down is new.
+  if (style & (UDS_ALIGNLEFT | UDS_ALIGNRIGHT)) Redraw(edit->window);
 }
 
 void Attach(HWND window) {

@@ -3,6 +3,7 @@
 // box, and the control's own look once the restyling is switched off.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -127,6 +128,29 @@ TEST_F(RestyleLook, CheckBoxEditFieldAndGroupBox) {
   HWND group = Make("BUTTON", "分组", BS_GROUPBOX, 220, 70, 150, 100);
   EXPECT_EQ(PixelAt(group, 75, 99), 0xBFB8BFu);  // the frame's bottom edge
   EXPECT_EQ(PixelAt(group, 0, 50), 0xBFB8BFu);
+}
+
+TEST_F(RestyleLook, UpDownJoinsItsBuddyEditAndComboBoxGetsTheFieldFrame) {
+  // Both exist when the look is switched on; the edit, made later, is met first, so the
+  // up-down finds its buddy restyled already.
+  HWND spin = Make(UPDOWN_CLASSA, "", UDS_ALIGNRIGHT | UDS_SETBUDDYINT, 0, 0, 16, 24);
+  HWND edit = Make("EDIT", "5", 0, 20, 200, 80, 24, WS_EX_CLIENTEDGE);
+  SendMessageA(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
+  ASSERT_EQ(SetLook(3), 1);
+  RECT e, u;
+  GetWindowRect(edit, &e);
+  GetWindowRect(spin, &u);
+  int eh = e.bottom - e.top, uw = u.right - u.left;
+  EXPECT_EQ(PixelAt(edit, 0, eh / 2), 0xD7C5C6u);
+  // (The edit's own line on that side lies under the up-down, which overlaps its border.)
+  EXPECT_EQ(PixelAt(spin, 0, eh / 2), GetSysColor(COLOR_WINDOW));  // joined to the edit
+  EXPECT_EQ(PixelAt(spin, uw - 1, eh / 2), 0xD7C5C6u);
+
+  HWND combo = Make("COMBOBOX", "", CBS_DROPDOWNLIST, 220, 200, 120, 200);
+  RECT c;
+  GetWindowRect(combo, &c);
+  EXPECT_EQ(PixelAt(combo, 0, (c.bottom - c.top) / 2), 0xD7C5C6u);
+  EXPECT_EQ(PixelAt(combo, 1, (c.bottom - c.top) / 2), GetSysColor(COLOR_WINDOW));
 }
 
 }  // namespace
