@@ -80,7 +80,12 @@ HWND InstallerDriver::FolderField() const {
   return edit;
 }
 
-std::string InstallerDriver::FolderText() const { return WindowText(FolderField()); }
+std::string InstallerDriver::FolderText() const {
+  // GetWindowText does not ask another process's edit control for its text: WM_GETTEXT does.
+  char text[1024] = {};
+  SendMessageA(FolderField(), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  return text;
+}
 
 void InstallerDriver::SetFolder(const std::string& folder) {
   // As if the user selected the field's text and pasted the folder over it.
