@@ -338,9 +338,7 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
   LRESULT ControlProc(UINT msg, WPARAM wp, LPARAM lp) override {
     switch (msg) {
       case WM_CHAR:
-        // A character the input mode does not take is dropped without a sound.
-        if (!EditAcceptsCharacter(p_.input_mode, static_cast<unsigned char>(wp))) return 0;
-        return PassOn(msg, wp, lp);
+        return OnChar(wp, lp);
       case WM_NCCALCSIZE: {
         LRESULT result = PassOn(msg, wp, lp);
         if (SingleLine()) CentreClientArea(reinterpret_cast<RECT*>(lp));
@@ -420,6 +418,27 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
       }
     }
     SendMessageA(hwnd_, EM_SETPASSWORDCHAR, c & 0xFF, 0);
+  }
+
+  // A character the input mode does not take is dropped without a sound. A double-byte
+  // character arrives here as two WM_CHARs, lead byte first; the pair goes into the control as
+  // one text, because handing its bytes one at a time to the control's own ANSI procedure loses
+  // the character where that procedure does not join them again (Wine's controls).
+  LRESULT OnChar(WPARAM wp, LPARAM lp) {
+    auto c = static_cast<unsigned char>(wp);
+    if (lead_byte_) {
+      char pair[3] = {static_cast<char>(lead_byte_), static_cast<char>(c), 0};
+      lead_byte_ = 0;
+      if (GetWindowLongPtrA(hwnd_, GWL_STYLE) & ES_READONLY) return 0;
+      PassOn(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pair));
+      return 0;
+    }
+    if (!EditAcceptsCharacter(p_.input_mode, c)) return 0;
+    if (IsDBCSLeadByte(c)) {
+      lead_byte_ = c;
+      return 0;
+    }
+    return PassOn(WM_CHAR, wp, lp);
   }
 
   // --- font and the centred single line -------------------------------------------------------
@@ -600,6 +619,7 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
   GdiObject<HBRUSH> brush_;
   std::unique_ptr<EditSpin> spin_;
   bool setting_content_ = false;
+  unsigned char lead_byte_ = 0;  // the first byte of a double-byte character being typed
   std::string scratch_;  // texts handed out by Get live until the next call
 };
 
