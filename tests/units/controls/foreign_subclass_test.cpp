@@ -1,11 +1,14 @@
-// Controls that another piece of code subclasses too, the way the control restyling does: it
-// replaces the window procedure with SetWindowLongPtrA, passes messages on, and at WM_DESTROY
-// writes the procedure it replaced back. Whether that subclass sits above the unit's own (put
-// on an existing control) or below it (put on by a hook while the control is being created),
-// clicks, toggles and typing still reach the units, and a destroyed control still tells the
-// runtime that it is gone.
+// Controls that another piece of code subclasses too: a plain subclass that replaces the window
+// procedure with SetWindowLongPtrA, passes messages on and at WM_DESTROY writes the procedure it
+// replaced back, and the program's own control restyling. Whether the other subclass sits above
+// the unit's own (put on an existing control) or below it (put on by a hook while the control is
+// being created), clicks, toggles and typing still reach the units, and a destroyed control
+// still tells the runtime that it is gone.
 #include <gtest/gtest.h>
 
+#include "runtime/core/gates.h"
+#include "runtime/libs/control_look.h"
+#include "runtime/libs/xp_style_commands.h"
 #include "runtime/units/button.h"
 #include "runtime/units/edit_box.h"
 #include "runtime/units/check_box.h"
@@ -113,6 +116,29 @@ TEST_F(ForeignSubclass, BelowTheUnitsOwn) {
   }
   ExpectInputStillWorks();
   for (std::uint32_t unit : {kFullButton, kCheck, kEdit}) ExpectGoneAfterDestroy(unit);
+}
+
+// The control restyling, switched on after the window exists (its procedure above the units')
+// and while units are rebuilt (its creation hook puts it below).
+TEST_F(ForeignSubclass, UnderTheControlRestyling) {
+  auto set_look = [](std::int32_t scheme) {
+    nx::ArgSlot args[1] = {nx::ArgSlot::Int(scheme)};
+    nx::Gates().CallLibraryCommand(2, &nx::CmdSetControlLook, 1, args);
+    PumpFor(30);
+  };
+  set_look(3);
+  for (std::uint32_t unit : {kFullButton, kCheck, kEdit}) {
+    ASSERT_TRUE(nx::IsRestyled(HandleOf(kMainWindow, unit))) << std::hex << unit;
+  }
+  ExpectInputStillWorks();
+  WriteBytes(kPlainButton, nx::kButtonPicture, {'x'});
+  WriteInt(kMultiEdit, nx::kEditScrollBars, 0);
+  EXPECT_TRUE(nx::IsRestyled(HandleOf(kMainWindow, kPlainButton)));
+  EXPECT_TRUE(nx::IsRestyled(HandleOf(kMainWindow, kMultiEdit)));
+  ClickOn(HandleOf(kMainWindow, kPlainButton));
+  EXPECT_TRUE(PumpUntil([] { return CallCount("OnPlainClicked") == 1; }));
+  for (std::uint32_t unit : {kFullButton, kCheck, kEdit, kPlainButton, kMultiEdit}) ExpectGoneAfterDestroy(unit);
+  set_look(0);
 }
 
 }  // namespace
