@@ -12,8 +12,10 @@
 
 #include "runtime/core/service.h"
 #include "runtime/libs/app_api_commands.h"
+#include "runtime/libs/archive_commands.h"
 #include "runtime/libs/core_commands.h"
 #include "runtime/libs/os_ui_commands.h"
+#include "runtime/libs/xp_style_commands.h"
 #include "runtime/window/unit_type.h"
 #include "runtime/window/window_type.h"
 #include "tests/libs/libs_runtime.h"
@@ -37,9 +39,9 @@ TEST(LibraryTable, SixRecordsInProgramOrder) {
        {&CmdMessageBox, &CmdWriteFile, &CmdWriteRegistryValue, &CmdDeleteFile, &CmdFindText,
         &CmdBlankText}},
       {"扩展界面支持库一", 2, 0, 5, {}},
-      {"XP风格界面库", 2, 0, 0, {nullptr}},
+      {"XP风格界面库", 2, 0, 0, {&CmdSetControlLook}},
       {"操作系统界面功能支持库", 3, 0, 0, {&CmdRunShellVerb, &CmdBrowseForFolder}},
-      {"压缩解压支持库", 2, 0, 1, {nullptr}},
+      {"压缩解压支持库", 2, 0, 1, {&CmdUnzipToFolder}},
       {"应用接口支持库", 3, 1, 11, {&CmdEndProcess}},
   };
   std::set<std::string> identifiers;
