@@ -4,15 +4,15 @@
 
 #include <utility>
 
-#include "runtime/window/block_reader.h"
-#include "runtime/window/event_raise.h"
-#include "runtime/window/unit_interface.h"
 #include "runtime/units/button_picture.h"
 #include "runtime/units/button_styles.h"
 #include "runtime/units/control_unit.h"
 #include "runtime/units/property_clamps.h"
 #include "runtime/units/unit_block.h"
 #include "runtime/units/unit_font.h"
+#include "runtime/window/block_reader.h"
+#include "runtime/window/event_raise.h"
+#include "runtime/window/unit_interface.h"
 
 namespace nx {
 
@@ -68,7 +68,9 @@ class Button final : public ControlUnit {
     style |= kButtonUnitStyle | HorizontalAlignBits(p_.horizontal_alignment) |
              VerticalAlignBits(p_.vertical_alignment) | static_cast<DWORD>(picture_.StyleBit());
     if (p_.default_button == 1) style |= BS_DEFPUSHBUTTON;
-    if (!CreateControl(0, "BUTTON", p_.text.c_str(), style, left, top, width, height, parent, id)) return false;
+    if (!CreateControl(0, "BUTTON", p_.text.c_str(), style, left, top, width, height, parent, id)) {
+      return false;
+    }
     picture_.Show(hwnd_);
     font_.Set(p_.font);
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
@@ -84,7 +86,8 @@ class Button final : public ControlUnit {
         p_.default_button = ClampFlag(v.number);
         // BM_SETSTYLE replaces the type bits, so whoever else watches the button's style (the
         // control restyling) hears of it; then the frame and face are drawn again.
-        SendMessageA(hwnd_, BM_SETSTYLE, p_.default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, FALSE);
+        SendMessageA(hwnd_, BM_SETSTYLE, p_.default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+                     FALSE);
         ReplaceStyleBits(kButtonTypeMask, p_.default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         return 0;
       case kText:
@@ -111,13 +114,26 @@ class Button final : public ControlUnit {
 
   std::int32_t Get(std::int32_t index, UnitValue* out) const {
     switch (index) {
-      case kPicture: Bytes(p_.picture, out); return 1;
-      case kDefault: out->number = p_.default_button; return 1;
-      case kText: out->text = p_.text.c_str(); return 1;
-      case kHorizontal: out->number = p_.horizontal_alignment; return 1;
-      case kVertical: out->number = p_.vertical_alignment; return 1;
-      case kFont: Bytes(p_.font, out); return 1;
-      default: return 0;
+      case kPicture:
+        Bytes(p_.picture, out);
+        return 1;
+      case kDefault:
+        out->number = p_.default_button;
+        return 1;
+      case kText:
+        out->text = p_.text.c_str();
+        return 1;
+      case kHorizontal:
+        out->number = p_.horizontal_alignment;
+        return 1;
+      case kVertical:
+        out->number = p_.vertical_alignment;
+        return 1;
+      case kFont:
+        Bytes(p_.font, out);
+        return 1;
+      default:
+        return 0;
     }
   }
 
@@ -141,11 +157,14 @@ class Button final : public ControlUnit {
   ButtonPicture picture_;
 };
 
-Button* AsButton(Wnd* unit) { return static_cast<Button*>(unit); }
+Button* AsButton(Wnd* unit) {
+  return static_cast<Button*>(unit);
+}
 
-Wnd* CreateButton(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent, UINT control_id,
-                  HMENU /*menu*/, int left, int top, int width, int height, std::uint32_t window_id,
-                  std::uint32_t unit_id, std::uint32_t /*flag1*/, std::uint32_t /*flag2*/) {
+Wnd* CreateButton(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent,
+                  UINT control_id, HMENU /*menu*/, int left, int top, int width, int height,
+                  std::uint32_t window_id, std::uint32_t unit_id, std::uint32_t /*flag1*/,
+                  std::uint32_t /*flag2*/) {
   ButtonBlock properties;
   if (!ReadButtonBlock(BlockSpan(block, length), &properties)) return nullptr;
   auto* button = new Button(window_id, unit_id, std::move(properties));
@@ -164,14 +183,21 @@ std::int32_t GetButtonProperty(Wnd* unit, std::int32_t index, UnitValue* out) {
   return AsButton(unit)->Get(index, out);
 }
 
-HGLOBAL GetButtonBlock(Wnd* unit) { return BlockToGlobal(WriteButtonBlock(AsButton(unit)->Properties())); }
+HGLOBAL GetButtonBlock(Wnd* unit) {
+  return BlockToGlobal(WriteButtonBlock(AsButton(unit)->Properties()));
+}
 
-std::int32_t VisitButtonTexts(const std::uint8_t* block, std::int32_t length, TextVisitor visit, void* context) {
+std::int32_t VisitButtonTexts(const std::uint8_t* block, std::int32_t length, TextVisitor visit,
+                              void* context) {
   ButtonBlock b;
   if (!ReadButtonBlock(BlockSpan(block, length), &b)) return 0;
   if (IsStoredFont(b.font)) visit(FontFaceName(b.font), context);
   visit(b.text, context);
   return 1;
+}
+
+constexpr PropertyDescriptor Prop(std::uint32_t kind) {
+  return {nullptr, nullptr, nullptr, kind, 0};
 }
 
 std::int32_t IsDefaultButton(Wnd* unit) {
@@ -184,32 +210,39 @@ std::int32_t IsDefaultButton(Wnd* unit) {
 
 extern const PropertyDescriptor kButtonProperties[kButtonPropertyCount] = {
     // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    {nullptr, nullptr, nullptr, kPropInt, 0},
-    {nullptr, nullptr, nullptr, kPropInt, 0},
-    {nullptr, nullptr, nullptr, kPropInt, 0},
-    {nullptr, nullptr, nullptr, kPropInt, 0},
-    {nullptr, nullptr, nullptr, kPropText, 0},
-    {nullptr, nullptr, nullptr, kPropLogical, 0},
-    {nullptr, nullptr, nullptr, kPropLogical, 0},
-    {nullptr, nullptr, nullptr, kPropCursor, 0},
-    // 8 picture .. 13 font
-    {nullptr, nullptr, nullptr, kPropPicture, 0},
-    {nullptr, nullptr, nullptr, kPropInt, 0},
-    {nullptr, nullptr, nullptr, kPropText, 0},
-    {nullptr, nullptr, nullptr, kPropChoice, 0},
-    {nullptr, nullptr, nullptr, kPropChoice, 0},
-    {nullptr, nullptr, nullptr, kPropFont, 0},
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropText),
+    Prop(kPropLogical),
+    Prop(kPropLogical),
+    Prop(kPropCursor),
+    // 8 picture, 9 default button, 10 text, 11 and 12 alignments, 13 font
+    Prop(kPropPicture),
+    Prop(kPropInt),
+    Prop(kPropText),
+    Prop(kPropChoice),
+    Prop(kPropChoice),
+    Prop(kPropFont),
 };
 
 void* ButtonInterface(std::int32_t code) {
   switch (code) {
-    case kIfCreate: return reinterpret_cast<void*>(&CreateButton);
-    case kIfSetProperty: return reinterpret_cast<void*>(&SetButtonProperty);
-    case kIfGetBlock: return reinterpret_cast<void*>(&GetButtonBlock);
-    case kIfGetProperty: return reinterpret_cast<void*>(&GetButtonProperty);
-    case kIfVisitTexts: return reinterpret_cast<void*>(&VisitButtonTexts);
-    case kIfDefaultButton: return reinterpret_cast<void*>(&IsDefaultButton);
-    default: return nullptr;
+    case kIfCreate:
+      return reinterpret_cast<void*>(&CreateButton);
+    case kIfSetProperty:
+      return reinterpret_cast<void*>(&SetButtonProperty);
+    case kIfGetBlock:
+      return reinterpret_cast<void*>(&GetButtonBlock);
+    case kIfGetProperty:
+      return reinterpret_cast<void*>(&GetButtonProperty);
+    case kIfVisitTexts:
+      return reinterpret_cast<void*>(&VisitButtonTexts);
+    case kIfDefaultButton:
+      return reinterpret_cast<void*>(&IsDefaultButton);
+    default:
+      return nullptr;
   }
 }
 

@@ -44,8 +44,16 @@ inline constexpr std::int32_t kButtonPropertyCount = 14;
 extern const PropertyDescriptor kButtonProperties[kButtonPropertyCount];
 
 inline constexpr TypeDescriptor kButtonType = {
-    "按钮", "Button", nullptr, {0, 0}, kTypeCanRaiseEvents | kTypeButton, {0, 0, 0},
-    kButtonPropertyCount, kButtonProperties, &ButtonInterface, {0, 0},
+    "按钮",
+    "Button",
+    nullptr,
+    {0, 0},
+    kTypeCanRaiseEvents | kTypeButton,
+    {0, 0, 0},
+    kButtonPropertyCount,
+    kButtonProperties,
+    &ButtonInterface,
+    {0, 0},
 };
 
 }  // namespace nx

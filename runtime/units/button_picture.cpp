@@ -6,7 +6,9 @@
 namespace nx {
 namespace {
 
-bool IsIconKind(PictureKind kind) { return kind == kPictureIcon || kind == kPictureCursor; }
+bool IsIconKind(PictureKind kind) {
+  return kind == kPictureIcon || kind == kPictureCursor;
+}
 
 }  // namespace
 

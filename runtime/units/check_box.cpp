@@ -5,16 +5,16 @@
 #include <utility>
 
 #include "runtime/picture/gdi_owners.h"
-#include "runtime/window/block_reader.h"
-#include "runtime/window/colours.h"
-#include "runtime/window/event_raise.h"
-#include "runtime/window/unit_interface.h"
 #include "runtime/units/button_picture.h"
 #include "runtime/units/button_styles.h"
 #include "runtime/units/control_unit.h"
 #include "runtime/units/property_clamps.h"
 #include "runtime/units/unit_block.h"
 #include "runtime/units/unit_font.h"
+#include "runtime/window/block_reader.h"
+#include "runtime/window/colours.h"
+#include "runtime/window/event_raise.h"
+#include "runtime/window/unit_interface.h"
 
 namespace nx {
 
@@ -95,7 +95,9 @@ class CheckBox final : public ControlUnit {
     if (p_.push_like == 1) style |= BS_PUSHLIKE;
     if (p_.flat == 1) style |= BS_FLAT;
     if (p_.text_on_left == 1) style |= BS_LEFTTEXT;
-    if (!CreateControl(0, "BUTTON", p_.text.c_str(), style, left, top, width, height, parent, id)) return false;
+    if (!CreateControl(0, "BUTTON", p_.text.c_str(), style, left, top, width, height, parent, id)) {
+      return false;
+    }
     picture_.Show(hwnd_);
     font_.Set(p_.font);
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
@@ -112,9 +114,15 @@ class CheckBox final : public ControlUnit {
       case kPicture:
         p_.picture = CopyBytes(v.data, v.length);
         return 1;  // a new control shows the new picture
-      case kPushLike: flag(&p_.push_like, BS_PUSHLIKE); return 0;
-      case kFlat: flag(&p_.flat, BS_FLAT); return 0;
-      case kTextOnLeft: flag(&p_.text_on_left, BS_LEFTTEXT); return 0;
+      case kPushLike:
+        flag(&p_.push_like, BS_PUSHLIKE);
+        return 0;
+      case kFlat:
+        flag(&p_.flat, BS_FLAT);
+        return 0;
+      case kTextOnLeft:
+        flag(&p_.text_on_left, BS_LEFTTEXT);
+        return 0;
       case kText:
         p_.text = v.text ? v.text : "";
         SetWindowTextA(hwnd_, p_.text.c_str());
@@ -147,28 +155,60 @@ class CheckBox final : public ControlUnit {
         return 0;
       // Bindings to data-source units: those units are not part of this runtime, so there is
       // no bound value to read; the names are kept.
-      case kDataSource: p_.data_source = v.text ? v.text : ""; return 0;
-      case kDataColumn: p_.data_column = v.text ? v.text : ""; return 0;
-      default: return 0;
+      case kDataSource:
+        p_.data_source = v.text ? v.text : "";
+        return 0;
+      case kDataColumn:
+        p_.data_column = v.text ? v.text : "";
+        return 0;
+      default:
+        return 0;
     }
   }
 
   std::int32_t Get(std::int32_t index, UnitValue* out) {
     switch (index) {
-      case kPicture: Bytes(p_.picture, out); return 1;
-      case kPushLike: out->number = p_.push_like; return 1;
-      case kFlat: out->number = p_.flat; return 1;
-      case kText: out->text = p_.text.c_str(); return 1;
-      case kTextOnLeft: out->number = p_.text_on_left; return 1;
-      case kHorizontal: out->number = p_.horizontal_alignment; return 1;
-      case kVertical: out->number = p_.vertical_alignment; return 1;
-      case kTextColour: out->number = p_.text_colour; return 1;
-      case kBackColour: out->number = p_.background_colour; return 1;
-      case kFont: Bytes(p_.font, out); return 1;
-      case kChecked: out->number = ReadChecked(); return 1;
-      case kDataSource: out->text = p_.data_source.c_str(); return 1;
-      case kDataColumn: out->text = p_.data_column.c_str(); return 1;
-      default: return 0;
+      case kPicture:
+        Bytes(p_.picture, out);
+        return 1;
+      case kPushLike:
+        out->number = p_.push_like;
+        return 1;
+      case kFlat:
+        out->number = p_.flat;
+        return 1;
+      case kText:
+        out->text = p_.text.c_str();
+        return 1;
+      case kTextOnLeft:
+        out->number = p_.text_on_left;
+        return 1;
+      case kHorizontal:
+        out->number = p_.horizontal_alignment;
+        return 1;
+      case kVertical:
+        out->number = p_.vertical_alignment;
+        return 1;
+      case kTextColour:
+        out->number = p_.text_colour;
+        return 1;
+      case kBackColour:
+        out->number = p_.background_colour;
+        return 1;
+      case kFont:
+        Bytes(p_.font, out);
+        return 1;
+      case kChecked:
+        out->number = ReadChecked();
+        return 1;
+      case kDataSource:
+        out->text = p_.data_source.c_str();
+        return 1;
+      case kDataColumn:
+        out->text = p_.data_column.c_str();
+        return 1;
+      default:
+        return 0;
     }
   }
 
@@ -189,7 +229,9 @@ class CheckBox final : public ControlUnit {
     return p_.checked;
   }
 
-  void MakeBrush() { brush_ = GdiObject<HBRUSH>(CreateSolidBrush(ResolveColour(p_.background_colour))); }
+  void MakeBrush() {
+    brush_ = GdiObject<HBRUSH>(CreateSolidBrush(ResolveColour(p_.background_colour)));
+  }
 
   bool OnReflectedMessage(UINT msg, WPARAM wp, LPARAM /*lp*/, LRESULT* result) override {
     switch (msg) {
@@ -218,11 +260,14 @@ class CheckBox final : public ControlUnit {
   GdiObject<HBRUSH> brush_;
 };
 
-CheckBox* AsCheckBox(Wnd* unit) { return static_cast<CheckBox*>(unit); }
+CheckBox* AsCheckBox(Wnd* unit) {
+  return static_cast<CheckBox*>(unit);
+}
 
-Wnd* CreateCheckBox(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent, UINT control_id,
-                    HMENU /*menu*/, int left, int top, int width, int height, std::uint32_t window_id,
-                    std::uint32_t unit_id, std::uint32_t /*flag1*/, std::uint32_t /*flag2*/) {
+Wnd* CreateCheckBox(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent,
+                    UINT control_id, HMENU /*menu*/, int left, int top, int width, int height,
+                    std::uint32_t window_id, std::uint32_t unit_id, std::uint32_t /*flag1*/,
+                    std::uint32_t /*flag2*/) {
   CheckBoxBlock properties;
   if (!ReadCheckBoxBlock(BlockSpan(block, length), &properties)) return nullptr;
   auto* box = new CheckBox(window_id, unit_id, std::move(properties));
@@ -241,7 +286,9 @@ std::int32_t GetCheckBoxProperty(Wnd* unit, std::int32_t index, UnitValue* out) 
   return AsCheckBox(unit)->Get(index, out);
 }
 
-HGLOBAL GetCheckBoxBlock(Wnd* unit) { return BlockToGlobal(AsCheckBox(unit)->CurrentBlock()); }
+HGLOBAL GetCheckBoxBlock(Wnd* unit) {
+  return BlockToGlobal(AsCheckBox(unit)->CurrentBlock());
+}
 
 std::int32_t VisitCheckBoxTexts(const std::uint8_t* block, std::int32_t length, TextVisitor visit,
                                 void* context) {
@@ -254,30 +301,53 @@ std::int32_t VisitCheckBoxTexts(const std::uint8_t* block, std::int32_t length, 
   return 1;
 }
 
-constexpr PropertyDescriptor Prop(std::uint32_t kind) { return {nullptr, nullptr, nullptr, kind, 0}; }
+constexpr PropertyDescriptor Prop(std::uint32_t kind) {
+  return {nullptr, nullptr, nullptr, kind, 0};
+}
 
 }  // namespace
 
 extern const PropertyDescriptor kCheckBoxProperties[kCheckBoxPropertyCount] = {
     // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    Prop(kPropInt), Prop(kPropInt), Prop(kPropInt), Prop(kPropInt),
-    Prop(kPropText), Prop(kPropLogical), Prop(kPropLogical), Prop(kPropCursor),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropText),
+    Prop(kPropLogical),
+    Prop(kPropLogical),
+    Prop(kPropCursor),
     // 8 picture, 9 push-like, 10 flat, 11 text, 12 text on the left, 13 and 14 alignments
-    Prop(kPropPicture), Prop(kPropInt), Prop(kPropInt), Prop(kPropText), Prop(kPropInt),
-    Prop(kPropChoice), Prop(kPropChoice),
+    Prop(kPropPicture),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropText),
+    Prop(kPropInt),
+    Prop(kPropChoice),
+    Prop(kPropChoice),
     // 15 text colour, 16 background colour, 17 font, 18 checked, 19 and 20 data binding
-    Prop(kPropColour), Prop(kPropBackColour), Prop(kPropFont), Prop(kPropInt), Prop(kPropText),
+    Prop(kPropColour),
+    Prop(kPropBackColour),
+    Prop(kPropFont),
+    Prop(kPropInt),
+    Prop(kPropText),
     Prop(kPropText),
 };
 
 void* CheckBoxInterface(std::int32_t code) {
   switch (code) {
-    case kIfCreate: return reinterpret_cast<void*>(&CreateCheckBox);
-    case kIfSetProperty: return reinterpret_cast<void*>(&SetCheckBoxProperty);
-    case kIfGetBlock: return reinterpret_cast<void*>(&GetCheckBoxBlock);
-    case kIfGetProperty: return reinterpret_cast<void*>(&GetCheckBoxProperty);
-    case kIfVisitTexts: return reinterpret_cast<void*>(&VisitCheckBoxTexts);
-    default: return nullptr;
+    case kIfCreate:
+      return reinterpret_cast<void*>(&CreateCheckBox);
+    case kIfSetProperty:
+      return reinterpret_cast<void*>(&SetCheckBoxProperty);
+    case kIfGetBlock:
+      return reinterpret_cast<void*>(&GetCheckBoxBlock);
+    case kIfGetProperty:
+      return reinterpret_cast<void*>(&GetCheckBoxProperty);
+    case kIfVisitTexts:
+      return reinterpret_cast<void*>(&VisitCheckBoxTexts);
+    default:
+      return nullptr;
   }
 }
 

@@ -57,8 +57,16 @@ inline constexpr std::int32_t kCheckBoxPropertyCount = 21;
 extern const PropertyDescriptor kCheckBoxProperties[kCheckBoxPropertyCount];
 
 inline constexpr TypeDescriptor kCheckBoxType = {
-    "选择框", "CheckBox", nullptr, {0, 0}, kTypeCanRaiseEvents | kTypeCheckBox, {0, 0, 0},
-    kCheckBoxPropertyCount, kCheckBoxProperties, &CheckBoxInterface, {0, 0},
+    "选择框",
+    "CheckBox",
+    nullptr,
+    {0, 0},
+    kTypeCanRaiseEvents | kTypeCheckBox,
+    {0, 0, 0},
+    kCheckBoxPropertyCount,
+    kCheckBoxProperties,
+    &CheckBoxInterface,
+    {0, 0},
 };
 
 }  // namespace nx

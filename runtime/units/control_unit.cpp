@@ -2,8 +2,9 @@
 
 namespace nx {
 
-HWND ControlUnit::CreateControl(DWORD ex_style, const char* class_name, const char* title, DWORD style,
-                                int x, int y, int width, int height, HWND parent, UINT control_id) {
+HWND ControlUnit::CreateControl(DWORD ex_style, const char* class_name, const char* title,
+                                DWORD style, int x, int y, int width, int height, HWND parent,
+                                UINT control_id) {
   return CreateSubclassed(ex_style, class_name, title, style, x, y, width, height, parent,
                           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control_id)));
 }

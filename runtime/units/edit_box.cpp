@@ -9,11 +9,6 @@
 #include <utility>
 
 #include "runtime/picture/gdi_owners.h"
-#include "runtime/window/block_reader.h"
-#include "runtime/window/colours.h"
-#include "runtime/window/event_raise.h"
-#include "runtime/window/unit_interface.h"
-#include "runtime/window/window_object.h"
 #include "runtime/units/border_style.h"
 #include "runtime/units/control_unit.h"
 #include "runtime/units/edit_input.h"
@@ -22,6 +17,11 @@
 #include "runtime/units/unit_block.h"
 #include "runtime/units/unit_font.h"
 #include "runtime/units/window_text.h"
+#include "runtime/window/block_reader.h"
+#include "runtime/window/colours.h"
+#include "runtime/window/event_raise.h"
+#include "runtime/window/unit_interface.h"
+#include "runtime/window/window_object.h"
 
 namespace nx {
 
@@ -127,7 +127,9 @@ bool SpinEdgeFor(std::int32_t border_style) {
 std::uint16_t FirstCharacter(const char* text) {
   if (!text || !text[0]) return 0;
   auto lead = static_cast<unsigned char>(text[0]);
-  if (IsDBCSLeadByte(lead) && text[1]) return static_cast<std::uint16_t>(lead << 8 | static_cast<unsigned char>(text[1]));
+  if (IsDBCSLeadByte(lead) && text[1]) {
+    return static_cast<std::uint16_t>(lead << 8 | static_cast<unsigned char>(text[1]));
+  }
   return lead;
 }
 
@@ -184,7 +186,10 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
     if (p_.input_mode == kEditReadOnly) style |= ES_READONLY;
     if (p_.input_mode == kEditPassword) style |= ES_PASSWORD;
     MakeBrush();
-    if (!CreateControl(0, "EDIT", p_.content.c_str(), style, left, top, width, height, parent, id)) return false;
+    if (!CreateControl(0, "EDIT", p_.content.c_str(), style, left, top, width, height, parent,
+                       id)) {
+      return false;
+    }
 
     ApplyFont();
     SendMessageA(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(std::max(0, p_.max_length)), 0);
@@ -224,12 +229,18 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
         SendMessageA(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(p_.max_length), 0);
         return 0;
       // These shape the control itself: a change needs a new one.
-      case kHideSelection: return Rebuilds(&p_.hide_selection, ClampFlag(v.number));
-      case kMultiLine: return Rebuilds(&p_.multi_line, ClampFlag(v.number));
-      case kScrollBars: return Rebuilds(&p_.scroll_bars, ClampChoice(v.number, 3));
-      case kAlignment: return Rebuilds(&p_.alignment, ClampChoice(v.number, 2));
-      case kLetterCase: return Rebuilds(&p_.letter_case, ClampChoice(v.number, 2));
-      case kSpin: return Rebuilds(&p_.spin, ClampChoice(v.number, 2));
+      case kHideSelection:
+        return Rebuilds(&p_.hide_selection, ClampFlag(v.number));
+      case kMultiLine:
+        return Rebuilds(&p_.multi_line, ClampFlag(v.number));
+      case kScrollBars:
+        return Rebuilds(&p_.scroll_bars, ClampChoice(v.number, 3));
+      case kAlignment:
+        return Rebuilds(&p_.alignment, ClampChoice(v.number, 2));
+      case kLetterCase:
+        return Rebuilds(&p_.letter_case, ClampChoice(v.number, 2));
+      case kSpin:
+        return Rebuilds(&p_.spin, ClampChoice(v.number, 2));
       case kInputMode:
         p_.input_mode = ClampChoice(v.number, kHighestEditInputMode);
         SendPasswordChar(p_.input_mode == kEditPassword ? p_.password_char : 0);
@@ -270,9 +281,14 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
         return 0;
       // Bindings to data-source units: those units are not part of this runtime, so there is
       // no bound value to read; the names are kept.
-      case kDataSource: p_.data_source = v.text ? v.text : ""; return 0;
-      case kDataColumn: p_.data_column = v.text ? v.text : ""; return 0;
-      default: return 0;
+      case kDataSource:
+        p_.data_source = v.text ? v.text : "";
+        return 0;
+      case kDataColumn:
+        p_.data_column = v.text ? v.text : "";
+        return 0;
+      default:
+        return 0;
     }
   }
 
@@ -282,29 +298,59 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
         scratch_ = WindowTextOf(hwnd_);
         out->text = scratch_.c_str();
         return 1;
-      case kBorder: out->number = p_.border_style; return 1;
-      case kTextColour: out->number = p_.text_colour; return 1;
-      case kBackColour: out->number = p_.background_colour; return 1;
+      case kBorder:
+        out->number = p_.border_style;
+        return 1;
+      case kTextColour:
+        out->number = p_.text_colour;
+        return 1;
+      case kBackColour:
+        out->number = p_.background_colour;
+        return 1;
       case kFont:
         out->data = p_.font.data();
         out->length = static_cast<std::int32_t>(p_.font.size());
         return 1;
-      case kHideSelection: out->number = p_.hide_selection; return 1;
-      case kMaxLength: out->number = p_.max_length; return 1;
-      case kMultiLine: out->number = p_.multi_line; return 1;
-      case kScrollBars: out->number = p_.scroll_bars; return 1;
-      case kAlignment: out->number = p_.alignment; return 1;
-      case kInputMode: out->number = p_.input_mode; return 1;
+      case kHideSelection:
+        out->number = p_.hide_selection;
+        return 1;
+      case kMaxLength:
+        out->number = p_.max_length;
+        return 1;
+      case kMultiLine:
+        out->number = p_.multi_line;
+        return 1;
+      case kScrollBars:
+        out->number = p_.scroll_bars;
+        return 1;
+      case kAlignment:
+        out->number = p_.alignment;
+        return 1;
+      case kInputMode:
+        out->number = p_.input_mode;
+        return 1;
       case kPasswordChar:
         scratch_ = CharacterText(p_.password_char);
         out->text = scratch_.c_str();
         return 1;
-      case kLetterCase: out->number = p_.letter_case; return 1;
-      case kSpin: out->number = p_.spin; return 1;
-      case kSpinMinimum: out->number = p_.spin_minimum; return 1;
-      case kSpinMaximum: out->number = p_.spin_maximum; return 1;
-      case kSelectionStart: out->number = LiveSelection().start; return 1;
-      case kSelectionLength: out->number = LiveSelection().length; return 1;
+      case kLetterCase:
+        out->number = p_.letter_case;
+        return 1;
+      case kSpin:
+        out->number = p_.spin;
+        return 1;
+      case kSpinMinimum:
+        out->number = p_.spin_minimum;
+        return 1;
+      case kSpinMaximum:
+        out->number = p_.spin_maximum;
+        return 1;
+      case kSelectionStart:
+        out->number = LiveSelection().start;
+        return 1;
+      case kSelectionLength:
+        out->number = LiveSelection().length;
+        return 1;
       case kSelectedText: {
         Selection s = LiveSelection();
         std::string text = WindowTextOf(hwnd_);
@@ -313,9 +359,14 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
         out->text = scratch_.c_str();
         return 1;
       }
-      case kDataSource: out->text = p_.data_source.c_str(); return 1;
-      case kDataColumn: out->text = p_.data_column.c_str(); return 1;
-      default: return 0;
+      case kDataSource:
+        out->text = p_.data_source.c_str();
+        return 1;
+      case kDataColumn:
+        out->text = p_.data_column.c_str();
+        return 1;
+      default:
+        return 0;
     }
   }
 
@@ -365,7 +416,9 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
       case WM_SHOWWINDOW: {
         LRESULT result = PassOn(msg, wp, lp);
         // lp 0: the box itself is shown or hidden (a parent's change takes the spin along).
-        if (spin_ && spin_->Handle() && lp == 0) ShowWindow(spin_->Handle(), wp ? SW_SHOWNA : SW_HIDE);
+        if (spin_ && spin_->Handle() && lp == 0) {
+          ShowWindow(spin_->Handle(), wp ? SW_SHOWNA : SW_HIDE);
+        }
         return result;
       }
       case WM_ENABLE: {
@@ -395,7 +448,9 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
     return 1;
   }
 
-  void MakeBrush() { brush_ = GdiObject<HBRUSH>(CreateSolidBrush(ResolveColour(p_.background_colour))); }
+  void MakeBrush() {
+    brush_ = GdiObject<HBRUSH>(CreateSolidBrush(ResolveColour(p_.background_colour)));
+  }
 
   // The content from a procedure: the control's own change notice is held back and one is
   // sent instead, so event 0 fires exactly once whatever the control does on WM_SETTEXT.
@@ -459,7 +514,9 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
       int needed = TextHeight("中", 2) + 2 * GetSystemMetrics(SM_CYEDGE);
       RECT r;
       GetWindowRect(hwnd_, &r);
-      if (r.bottom - r.top < needed) SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, needed, kGrowOnly);
+      if (r.bottom - r.top < needed) {
+        SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, needed, kGrowOnly);
+      }
     }
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
     if (SingleLine()) SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, kFrameRefresh);
@@ -512,8 +569,10 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
     std::wstring wide = WideTextOf(hwnd_);
     if (wide.size() == WindowTextOf(hwnd_).size()) return false;  // both counts agree
     auto lines = static_cast<int>(SendMessageA(hwnd_, EM_GETLINECOUNT, 0, 0));
-    auto last = static_cast<int>(SendMessageA(hwnd_, EM_LINEINDEX, static_cast<WPARAM>(std::max(0, lines - 1)), 0));
-    auto total = last + static_cast<int>(SendMessageA(hwnd_, EM_LINELENGTH, static_cast<WPARAM>(last), 0));
+    auto last = static_cast<int>(
+        SendMessageA(hwnd_, EM_LINEINDEX, static_cast<WPARAM>(std::max(0, lines - 1)), 0));
+    auto total =
+        last + static_cast<int>(SendMessageA(hwnd_, EM_LINELENGTH, static_cast<WPARAM>(last), 0));
     return total == static_cast<int>(wide.size());
   }
 
@@ -533,7 +592,8 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
 
   Selection LiveSelection() const {
     DWORD start = 0, end = 0;
-    SendMessageA(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageA(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
     int from = UnitsToBytes(static_cast<int>(start)), to = UnitsToBytes(static_cast<int>(end));
     return {from, to - from};
   }
@@ -575,7 +635,8 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
       return;
     }
     // Automatic: one step within the range, wrapping around at either end.
-    int lower = std::min(p_.spin_minimum, p_.spin_maximum), upper = std::max(p_.spin_minimum, p_.spin_maximum);
+    int lower = std::min(p_.spin_minimum, p_.spin_maximum),
+        upper = std::max(p_.spin_minimum, p_.spin_maximum);
     auto v = static_cast<long long>(std::strtoll(WindowTextOf(hwnd_).c_str(), nullptr, 10));
     long long next = v + direction;
     if (next < lower || next > upper) next = direction < 0 ? upper : lower;
@@ -620,14 +681,17 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
   std::unique_ptr<EditSpin> spin_;
   bool setting_content_ = false;
   unsigned char lead_byte_ = 0;  // the first byte of a double-byte character being typed
-  std::string scratch_;  // texts handed out by Get live until the next call
+  std::string scratch_;          // texts handed out by Get live until the next call
 };
 
-EditBox* AsEditBox(Wnd* unit) { return static_cast<EditBox*>(unit); }
+EditBox* AsEditBox(Wnd* unit) {
+  return static_cast<EditBox*>(unit);
+}
 
-Wnd* CreateEditBox(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent, UINT control_id,
-                   HMENU /*menu*/, int left, int top, int width, int height, std::uint32_t window_id,
-                   std::uint32_t unit_id, std::uint32_t /*flag1*/, std::uint32_t /*flag2*/) {
+Wnd* CreateEditBox(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent,
+                   UINT control_id, HMENU /*menu*/, int left, int top, int width, int height,
+                   std::uint32_t window_id, std::uint32_t unit_id, std::uint32_t /*flag1*/,
+                   std::uint32_t /*flag2*/) {
   EditBoxBlock properties;
   if (!ReadEditBoxBlock(BlockSpan(block, length), &properties)) return nullptr;
   auto* box = new EditBox(window_id, unit_id, std::move(properties));
@@ -646,11 +710,16 @@ std::int32_t GetEditBoxProperty(Wnd* unit, std::int32_t index, UnitValue* out) {
   return AsEditBox(unit)->Get(index, out);
 }
 
-HGLOBAL GetEditBoxBlock(Wnd* unit) { return BlockToGlobal(AsEditBox(unit)->CurrentBlock()); }
+HGLOBAL GetEditBoxBlock(Wnd* unit) {
+  return BlockToGlobal(AsEditBox(unit)->CurrentBlock());
+}
 
-std::int32_t EditBoxClaimsKey(Wnd* unit, std::uint32_t key) { return AsEditBox(unit)->ClaimsKey(key) ? 1 : 0; }
+std::int32_t EditBoxClaimsKey(Wnd* unit, std::uint32_t key) {
+  return AsEditBox(unit)->ClaimsKey(key) ? 1 : 0;
+}
 
-std::int32_t VisitEditBoxTexts(const std::uint8_t* block, std::int32_t length, TextVisitor visit, void* context) {
+std::int32_t VisitEditBoxTexts(const std::uint8_t* block, std::int32_t length, TextVisitor visit,
+                               void* context) {
   EditBoxBlock b;
   if (!ReadEditBoxBlock(BlockSpan(block, length), &b)) return 0;
   if (IsStoredFont(b.font)) visit(FontFaceName(b.font), context);
@@ -660,34 +729,65 @@ std::int32_t VisitEditBoxTexts(const std::uint8_t* block, std::int32_t length, T
   return 1;
 }
 
-constexpr PropertyDescriptor Prop(std::uint32_t kind) { return {nullptr, nullptr, nullptr, kind, 0}; }
+constexpr PropertyDescriptor Prop(std::uint32_t kind) {
+  return {nullptr, nullptr, nullptr, kind, 0};
+}
 
 }  // namespace
 
 extern const PropertyDescriptor kEditBoxProperties[kEditBoxPropertyCount] = {
     // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    Prop(kPropInt), Prop(kPropInt), Prop(kPropInt), Prop(kPropInt),
-    Prop(kPropText), Prop(kPropLogical), Prop(kPropLogical), Prop(kPropCursor),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropText),
+    Prop(kPropLogical),
+    Prop(kPropLogical),
+    Prop(kPropCursor),
     // 8 content, 9 border style, 10 text colour, 11 background colour, 12 font
-    Prop(kPropText), Prop(kPropChoice), Prop(kPropColour), Prop(kPropBackColour), Prop(kPropFont),
+    Prop(kPropText),
+    Prop(kPropChoice),
+    Prop(kPropColour),
+    Prop(kPropBackColour),
+    Prop(kPropFont),
     // 13 hide selection, 14 maximum length, 15 multi-line, 16 scroll bars, 17 alignment,
     // 18 input mode, 19 password character, 20 letter case
-    Prop(kPropInt), Prop(kPropInt), Prop(kPropInt), Prop(kPropChoice), Prop(kPropChoice),
-    Prop(kPropChoice), Prop(kPropText), Prop(kPropChoice),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropChoice),
+    Prop(kPropChoice),
+    Prop(kPropChoice),
+    Prop(kPropText),
+    Prop(kPropChoice),
     // 21 spin, 22 and 23 its range, 24 and 25 the selection, 26 selected text, 27 and 28 data
-    Prop(kPropChoice), Prop(kPropInt), Prop(kPropInt), Prop(kPropInt), Prop(kPropInt),
-    Prop(kPropText), Prop(kPropText), Prop(kPropText),
+    Prop(kPropChoice),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropText),
+    Prop(kPropText),
+    Prop(kPropText),
 };
 
 void* EditBoxInterface(std::int32_t code) {
   switch (code) {
-    case kIfCreate: return reinterpret_cast<void*>(&CreateEditBox);
-    case kIfSetProperty: return reinterpret_cast<void*>(&SetEditBoxProperty);
-    case kIfGetBlock: return reinterpret_cast<void*>(&GetEditBoxBlock);
-    case kIfGetProperty: return reinterpret_cast<void*>(&GetEditBoxProperty);
-    case kIfKeyClaim: return reinterpret_cast<void*>(&EditBoxClaimsKey);
-    case kIfVisitTexts: return reinterpret_cast<void*>(&VisitEditBoxTexts);
-    default: return nullptr;
+    case kIfCreate:
+      return reinterpret_cast<void*>(&CreateEditBox);
+    case kIfSetProperty:
+      return reinterpret_cast<void*>(&SetEditBoxProperty);
+    case kIfGetBlock:
+      return reinterpret_cast<void*>(&GetEditBoxBlock);
+    case kIfGetProperty:
+      return reinterpret_cast<void*>(&GetEditBoxProperty);
+    case kIfKeyClaim:
+      return reinterpret_cast<void*>(&EditBoxClaimsKey);
+    case kIfVisitTexts:
+      return reinterpret_cast<void*>(&VisitEditBoxTexts);
+    default:
+      return nullptr;
   }
 }
 

@@ -75,8 +75,16 @@ inline constexpr std::int32_t kEditBoxPropertyCount = 29;
 extern const PropertyDescriptor kEditBoxProperties[kEditBoxPropertyCount];
 
 inline constexpr TypeDescriptor kEditBoxType = {
-    "编辑框", "EditBox", nullptr, {0, 0}, kTypeCanRaiseEvents, {0, 0, 0},
-    kEditBoxPropertyCount, kEditBoxProperties, &EditBoxInterface, {0, 0},
+    "编辑框",
+    "EditBox",
+    nullptr,
+    {0, 0},
+    kTypeCanRaiseEvents,
+    {0, 0, 0},
+    kEditBoxPropertyCount,
+    kEditBoxProperties,
+    &EditBoxInterface,
+    {0, 0},
 };
 
 }  // namespace nx

@@ -10,7 +10,9 @@
 namespace nx {
 namespace {
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Reads a text front to back, a piece at a time.
 class Cursor {
@@ -51,7 +53,8 @@ struct Moment {
 };
 
 bool ReadChineseForm(Cursor& c, Moment* m) {
-  if (!c.Literal("年") || !c.Number(&m->month) || !c.Literal("月") || !c.Number(&m->day) || !c.Literal("日")) {
+  if (!c.Literal("年") || !c.Number(&m->month) || !c.Literal("月") || !c.Number(&m->day) ||
+      !c.Literal("日")) {
     return false;
   }
   if (c.AtEnd()) return true;
@@ -64,8 +67,8 @@ bool ReadChineseForm(Cursor& c, Moment* m) {
 
 bool ReadNumericForm(Cursor& c, Moment* m) {
   char separator = 0, again = 0;
-  if (!c.OneOf("-/.", &separator) || !c.Number(&m->month) || !c.OneOf("-/.", &again) || again != separator ||
-      !c.Number(&m->day)) {
+  if (!c.OneOf("-/.", &separator) || !c.Number(&m->month) || !c.OneOf("-/.", &again) ||
+      again != separator || !c.Number(&m->day)) {
     return false;
   }
   if (c.AtEnd()) return true;
@@ -77,7 +80,9 @@ bool ReadNumericForm(Cursor& c, Moment* m) {
   return c.Literal(":") && c.Number(&m->second) && c.AtEnd();
 }
 
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeapYear(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 bool Valid(const Moment& m) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

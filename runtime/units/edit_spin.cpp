@@ -17,8 +17,9 @@ bool EditSpin::Create(HWND edit, UINT id, bool client_edge, int minimum, int max
   GetWindowRect(edit, &r);
   HWND parent = GetParent(edit);
   MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  if (!CreateSubclassed(client_edge ? WS_EX_CLIENTEDGE : 0, UPDOWN_CLASSA, "", style, r.right, r.top, kWidth,
-                        r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)))) {
+  if (!CreateSubclassed(client_edge ? WS_EX_CLIENTEDGE : 0, UPDOWN_CLASSA, "", style, r.right,
+                        r.top, kWidth, r.bottom - r.top, parent,
+                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)))) {
     return false;
   }
   SetRange(minimum, maximum);
@@ -36,7 +37,8 @@ void EditSpin::SetRange(int minimum, int maximum) {
 void EditSpin::SetClientEdge(bool on) {
   if (!hwnd_) return;
   LONG_PTR ex = GetWindowLongPtrA(hwnd_, GWL_EXSTYLE);
-  SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, on ? (ex | WS_EX_CLIENTEDGE) : (ex & ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE)));
+  SetWindowLongPtrA(hwnd_, GWL_EXSTYLE,
+                    on ? (ex | WS_EX_CLIENTEDGE) : (ex & ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE)));
   SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }

@@ -5,16 +5,16 @@
 #include <utility>
 
 #include "runtime/picture/gdi_owners.h"
-#include "runtime/window/block_reader.h"
-#include "runtime/window/colours.h"
-#include "runtime/window/unit_interface.h"
-#include "runtime/window/unit_object.h"
 #include "runtime/units/border_style.h"
 #include "runtime/units/link_opener.h"
 #include "runtime/units/property_clamps.h"
 #include "runtime/units/unit_block.h"
 #include "runtime/units/unit_font.h"
 #include "runtime/units/window_text.h"
+#include "runtime/window/block_reader.h"
+#include "runtime/window/colours.h"
+#include "runtime/window/unit_interface.h"
+#include "runtime/window/unit_object.h"
 
 namespace nx {
 namespace {
@@ -64,7 +64,8 @@ std::vector<std::uint8_t> WriteHyperlinkBlock(const HyperlinkBlock& b) {
   return w.Take();
 }
 
-std::string HyperlinkTarget(std::int32_t link_kind, const std::string& email, const std::string& web) {
+std::string HyperlinkTarget(std::int32_t link_kind, const std::string& email,
+                            const std::string& web) {
   if (link_kind != 0) return web;
   return email.empty() ? std::string() : "mailto:" + email;
 }
@@ -107,8 +108,9 @@ class HyperlinkBox final : public UnitObject {
       return false;
     }
     font_.Set(p_.font);
-    if (!Wnd::Create(0, kHyperlinkClass, p_.caption.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS, left, top, width,
-                     height, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)))) {
+    if (!Wnd::Create(0, kHyperlinkClass, p_.caption.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS,
+                     left, top, width, height, parent,
+                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)))) {
       return false;
     }
     ApplyBorderStyle(hwnd_, p_.border_style);
@@ -121,17 +123,27 @@ class HyperlinkBox final : public UnitObject {
         p_.caption = v.text ? v.text : "";
         SetWindowTextA(hwnd_, p_.caption.c_str());
         break;
-      case kKind: p_.link_kind = ClampFlag(v.number); break;
+      case kKind:
+        p_.link_kind = ClampFlag(v.number);
+        break;
       case kEmail:
       case kWeb:
         (index == kEmail ? p_.email : p_.web) = v.text ? v.text : "";
         // The address is only on show while there is no caption.
         if (!p_.caption.empty()) return 0;
         break;
-      case kNormal: p_.normal_colour = static_cast<std::uint32_t>(v.number); break;
-      case kVisited: p_.visited_colour = static_cast<std::uint32_t>(v.number); break;
-      case kHover: p_.hover_colour = static_cast<std::uint32_t>(v.number); break;
-      case kBack: p_.background_colour = static_cast<std::uint32_t>(v.number); break;
+      case kNormal:
+        p_.normal_colour = static_cast<std::uint32_t>(v.number);
+        break;
+      case kVisited:
+        p_.visited_colour = static_cast<std::uint32_t>(v.number);
+        break;
+      case kHover:
+        p_.hover_colour = static_cast<std::uint32_t>(v.number);
+        break;
+      case kBack:
+        p_.background_colour = static_cast<std::uint32_t>(v.number);
+        break;
       case kBorder:
         p_.border_style = ClampChoice(v.number, 5);
         ApplyBorderStyle(hwnd_, p_.border_style);
@@ -140,7 +152,8 @@ class HyperlinkBox final : public UnitObject {
         p_.font = CopyBytes(v.data, v.length);
         font_.Set(p_.font);
         break;
-      default: return 0;
+      default:
+        return 0;
     }
     InvalidateRect(hwnd_, nullptr, FALSE);
     return 0;
@@ -148,20 +161,39 @@ class HyperlinkBox final : public UnitObject {
 
   std::int32_t Get(std::int32_t index, UnitValue* out) const {
     switch (index) {
-      case kCaption: out->text = p_.caption.c_str(); return 1;
-      case kKind: out->number = p_.link_kind; return 1;
-      case kEmail: out->text = p_.email.c_str(); return 1;
-      case kWeb: out->text = p_.web.c_str(); return 1;
-      case kNormal: out->number = p_.normal_colour; return 1;
-      case kVisited: out->number = p_.visited_colour; return 1;
-      case kHover: out->number = p_.hover_colour; return 1;
-      case kBack: out->number = p_.background_colour; return 1;
-      case kBorder: out->number = p_.border_style; return 1;
+      case kCaption:
+        out->text = p_.caption.c_str();
+        return 1;
+      case kKind:
+        out->number = p_.link_kind;
+        return 1;
+      case kEmail:
+        out->text = p_.email.c_str();
+        return 1;
+      case kWeb:
+        out->text = p_.web.c_str();
+        return 1;
+      case kNormal:
+        out->number = p_.normal_colour;
+        return 1;
+      case kVisited:
+        out->number = p_.visited_colour;
+        return 1;
+      case kHover:
+        out->number = p_.hover_colour;
+        return 1;
+      case kBack:
+        out->number = p_.background_colour;
+        return 1;
+      case kBorder:
+        out->number = p_.border_style;
+        return 1;
       case kFont:
         out->data = p_.font.data();
         out->length = static_cast<std::int32_t>(p_.font.size());
         return 1;
-      default: return 0;
+      default:
+        return 0;
     }
   }
 
@@ -251,11 +283,14 @@ class HyperlinkBox final : public UnitObject {
   bool visited_ = false;  // the last click opened the link
 };
 
-HyperlinkBox* AsHyperlink(Wnd* unit) { return static_cast<HyperlinkBox*>(unit); }
+HyperlinkBox* AsHyperlink(Wnd* unit) {
+  return static_cast<HyperlinkBox*>(unit);
+}
 
-Wnd* CreateHyperlink(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent, UINT control_id,
-                     HMENU /*menu*/, int left, int top, int width, int height, std::uint32_t window_id,
-                     std::uint32_t unit_id, std::uint32_t /*flag1*/, std::uint32_t /*flag2*/) {
+Wnd* CreateHyperlink(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent,
+                     UINT control_id, HMENU /*menu*/, int left, int top, int width, int height,
+                     std::uint32_t window_id, std::uint32_t unit_id, std::uint32_t /*flag1*/,
+                     std::uint32_t /*flag2*/) {
   HyperlinkBlock properties;
   if (!ReadHyperlinkBlock(BlockSpan(block, length), &properties)) return nullptr;
   auto* box = new HyperlinkBox(window_id, unit_id, std::move(properties));
@@ -274,7 +309,9 @@ std::int32_t GetHyperlinkProperty(Wnd* unit, std::int32_t index, UnitValue* out)
   return AsHyperlink(unit)->Get(index, out);
 }
 
-HGLOBAL GetHyperlinkBlock(Wnd* unit) { return BlockToGlobal(WriteHyperlinkBlock(AsHyperlink(unit)->Properties())); }
+HGLOBAL GetHyperlinkBlock(Wnd* unit) {
+  return BlockToGlobal(WriteHyperlinkBlock(AsHyperlink(unit)->Properties()));
+}
 
 std::int32_t VisitHyperlinkTexts(const std::uint8_t* block, std::int32_t length, TextVisitor visit,
                                  void* context) {
@@ -287,29 +324,50 @@ std::int32_t VisitHyperlinkTexts(const std::uint8_t* block, std::int32_t length,
   return 1;
 }
 
-constexpr PropertyDescriptor Prop(std::uint32_t kind) { return {nullptr, nullptr, nullptr, kind, 0}; }
+constexpr PropertyDescriptor Prop(std::uint32_t kind) {
+  return {nullptr, nullptr, nullptr, kind, 0};
+}
 
 }  // namespace
 
 extern const PropertyDescriptor kHyperlinkProperties[kHyperlinkPropertyCount] = {
     // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    Prop(kPropInt), Prop(kPropInt), Prop(kPropInt), Prop(kPropInt),
-    Prop(kPropText), Prop(kPropLogical), Prop(kPropLogical), Prop(kPropCursor),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropText),
+    Prop(kPropLogical),
+    Prop(kPropLogical),
+    Prop(kPropCursor),
     // 8 caption, 9 link kind, 10 e-mail address, 11 web address
-    Prop(kPropText), Prop(kPropChoice), Prop(kPropText), Prop(kPropText),
+    Prop(kPropText),
+    Prop(kPropChoice),
+    Prop(kPropText),
+    Prop(kPropText),
     // 12 to 14 normal, visited and hover colours, 15 background, 16 border style, 17 font
-    Prop(kPropColour), Prop(kPropColour), Prop(kPropColour), Prop(kPropBackColour), Prop(kPropChoice),
+    Prop(kPropColour),
+    Prop(kPropColour),
+    Prop(kPropColour),
+    Prop(kPropBackColour),
+    Prop(kPropChoice),
     Prop(kPropFont),
 };
 
 void* HyperlinkInterface(std::int32_t code) {
   switch (code) {
-    case kIfCreate: return reinterpret_cast<void*>(&CreateHyperlink);
-    case kIfSetProperty: return reinterpret_cast<void*>(&SetHyperlinkProperty);
-    case kIfGetBlock: return reinterpret_cast<void*>(&GetHyperlinkBlock);
-    case kIfGetProperty: return reinterpret_cast<void*>(&GetHyperlinkProperty);
-    case kIfVisitTexts: return reinterpret_cast<void*>(&VisitHyperlinkTexts);
-    default: return nullptr;
+    case kIfCreate:
+      return reinterpret_cast<void*>(&CreateHyperlink);
+    case kIfSetProperty:
+      return reinterpret_cast<void*>(&SetHyperlinkProperty);
+    case kIfGetBlock:
+      return reinterpret_cast<void*>(&GetHyperlinkBlock);
+    case kIfGetProperty:
+      return reinterpret_cast<void*>(&GetHyperlinkProperty);
+    case kIfVisitTexts:
+      return reinterpret_cast<void*>(&VisitHyperlinkTexts);
+    default:
+      return nullptr;
   }
 }
 

@@ -48,7 +48,8 @@ std::vector<std::uint8_t> WriteHyperlinkBlock(const HyperlinkBlock& block);
 
 // What a click opens: the web address for link kind 1, else "mailto:" and the e-mail address;
 // empty when the address is empty.
-std::string HyperlinkTarget(std::int32_t link_kind, const std::string& email, const std::string& web);
+std::string HyperlinkTarget(std::int32_t link_kind, const std::string& email,
+                            const std::string& web);
 
 // Entry points by request code: 1 create, 4 set, 5 block, 6 get, 9 visit texts.
 void* HyperlinkInterface(std::int32_t code);
@@ -57,8 +58,16 @@ inline constexpr std::int32_t kHyperlinkPropertyCount = 18;
 extern const PropertyDescriptor kHyperlinkProperties[kHyperlinkPropertyCount];
 
 inline constexpr TypeDescriptor kHyperlinkType = {
-    "超级链接框", "HyperLinker", nullptr, {0, 0}, kTypeCanRaiseEvents, {0, 0, 0},
-    kHyperlinkPropertyCount, kHyperlinkProperties, &HyperlinkInterface, {0, 0},
+    "超级链接框",
+    "HyperLinker",
+    nullptr,
+    {0, 0},
+    kTypeCanRaiseEvents,
+    {0, 0, 0},
+    kHyperlinkPropertyCount,
+    kHyperlinkProperties,
+    &HyperlinkInterface,
+    {0, 0},
 };
 
 }  // namespace nx

@@ -1,6 +1,7 @@
 #include "runtime/units/link_opener.h"
 
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <algorithm>

@@ -24,16 +24,18 @@ std::vector<std::uint8_t> Font(const char* face) {
   return {bytes, bytes + sizeof font};
 }
 
-std::vector<std::string> Visit(const TypeDescriptor& type, const std::vector<std::uint8_t>& block, int* result) {
+std::vector<std::string> Visit(const TypeDescriptor& type, const std::vector<std::uint8_t>& block,
+                               int* result) {
   auto visit = EntryOf<VisitTextsFn>(&type, kIfVisitTexts);
   EXPECT_NE(visit, nullptr);
   std::vector<std::string> texts;
   if (!visit) return texts;
-  *result = visit(block.data(), static_cast<std::int32_t>(block.size()),
-                  [](std::string_view text, void* context) {
-                    static_cast<std::vector<std::string>*>(context)->emplace_back(text);
-                  },
-                  &texts);
+  *result = visit(
+      block.data(), static_cast<std::int32_t>(block.size()),
+      [](std::string_view text, void* context) {
+        static_cast<std::vector<std::string>*>(context)->emplace_back(text);
+      },
+      &texts);
   return texts;
 }
 
@@ -59,9 +61,15 @@ TEST(ControlBlocks, RequestNineVisitsEachTextInBlockOrder) {
     std::vector<std::string> texts;
   } cases[] = {
       {"button", kButtonType, WriteButtonBlock(button), {"宋体", "安 装"}},
-      {"check box (no font: no face)", kCheckBoxType, WriteCheckBoxBlock(check), {"同意", "源", "列"}},
+      {"check box (no font: no face)",
+       kCheckBoxType,
+       WriteCheckBoxBlock(check),
+       {"同意", "源", "列"}},
       {"edit box", kEditBoxType, WriteEditBoxBlock(edit), {"黑体", "C:\\Program Files\\", "", ""}},
-      {"hyperlink box", kHyperlinkType, WriteHyperlinkBlock(link), {"条款", "a@b.cn", "http://a.cn/"}},
+      {"hyperlink box",
+       kHyperlinkType,
+       WriteHyperlinkBlock(link),
+       {"条款", "a@b.cn", "http://a.cn/"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);

@@ -15,7 +15,9 @@
 namespace nxtest {
 namespace {
 
-LONG_PTR StyleOf(HWND hwnd) { return GetWindowLongPtrA(hwnd, GWL_STYLE); }
+LONG_PTR StyleOf(HWND hwnd) {
+  return GetWindowLongPtrA(hwnd, GWL_STYLE);
+}
 
 std::string Text(HWND hwnd) {
   char text[256] = {};
@@ -61,7 +63,8 @@ TEST_F(ButtonTest, TemplateFieldsReadBackThroughThePropertyGate) {
   EXPECT_EQ(Text(button), "安 装");
   LONG_PTR style = StyleOf(button);
   EXPECT_EQ(style & 0x0F, BS_PUSHBUTTON);
-  EXPECT_EQ(style & (WS_CHILD | WS_CLIPSIBLINGS | BS_MULTILINE), WS_CHILD | WS_CLIPSIBLINGS | BS_MULTILINE);
+  EXPECT_EQ(style & (WS_CHILD | WS_CLIPSIBLINGS | BS_MULTILINE),
+            WS_CHILD | WS_CLIPSIBLINGS | BS_MULTILINE);
   EXPECT_EQ(style & BS_CENTER, BS_LEFT);
   EXPECT_EQ(style & BS_VCENTER, BS_BOTTOM);
   LOGFONTA font = {};
@@ -80,7 +83,8 @@ TEST_F(ButtonTest, WithoutABlockTheTemplateDefaultsHold) {
   LONG_PTR style = StyleOf(HandleOf(kDefaultsWindow, kBareButton));
   EXPECT_EQ(style & BS_CENTER, BS_CENTER);
   EXPECT_EQ(style & BS_VCENTER, BS_VCENTER);
-  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(HandleOf(kDefaultsWindow, kBareButton), WM_GETFONT, 0, 0)),
+  EXPECT_EQ(reinterpret_cast<HFONT>(
+                SendMessageA(HandleOf(kDefaultsWindow, kBareButton), WM_GETFONT, 0, 0)),
             GetStockObject(DEFAULT_GUI_FONT));
 }
 
@@ -90,9 +94,10 @@ TEST_F(ButtonTest, ABlockOfTooHighAVersionFailsTheCreationAndTheLoad) {
   std::vector<std::uint8_t> block = TemplateBlock(kNewerButtonWindow, 0x16000401);
   ASSERT_GE(block.size(), 4u);
   EXPECT_EQ(block[0], 2) << "the fixture's version";
-  EXPECT_EQ(create(block.data(), static_cast<std::int32_t>(block.size()), 0, HandleOf(kMainWindow, 0), 900, nullptr,
-                   0, 0, 50, 20, kMainWindow, 0x16000401, 0, 0),
-            nullptr);
+  EXPECT_EQ(
+      create(block.data(), static_cast<std::int32_t>(block.size()), 0, HandleOf(kMainWindow, 0),
+             900, nullptr, 0, 0, 50, 20, kMainWindow, 0x16000401, 0, 0),
+      nullptr);
   EXPECT_FALSE(LoadWindow(kNewerButtonWindow));
   EXPECT_EQ(HandleOf(kNewerButtonWindow, 0), nullptr);
 }
@@ -140,7 +145,8 @@ TEST_F(ButtonTest, TextAndFontAreSetInPlace) {
   EXPECT_EQ(ReadText(kFullButton, nx::kButtonText), "退 出");
   char face[] = "黑体";
   nx::FontRecord font = {0, 0, 0, 0, 1, 20, face};  // underlined, 20 points
-  nx::Gates().WriteProperty(kMainWindow, kFullButton, nx::kButtonFont, -1, reinterpret_cast<nx::Word>(&font), 0);
+  nx::Gates().WriteProperty(kMainWindow, kFullButton, nx::kButtonFont, -1,
+                            reinterpret_cast<nx::Word>(&font), 0);
   EXPECT_EQ(ReadFontFace(kFullButton, nx::kButtonFont), "黑体");
   LOGFONTA shown = {};
   GetObjectA(reinterpret_cast<HFONT>(SendMessageA(button, WM_GETFONT, 0, 0)), sizeof shown, &shown);
@@ -191,7 +197,8 @@ TEST_F(ButtonTest, ANewPictureRebuildsTheButtonWhichShowsIt) {
 }
 
 TEST_F(ButtonTest, APictureThatCannotBeDecodedIsDroppedAndTheTextShows) {
-  WriteBytes(kFullButton, nx::kButtonPicture, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
+  WriteBytes(kFullButton, nx::kButtonPicture,
+             {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
   HWND button = HandleOf(kMainWindow, kFullButton);
   EXPECT_EQ(StyleOf(button) & (BS_BITMAP | BS_ICON), 0);
   EXPECT_EQ(Text(button), "安 装");

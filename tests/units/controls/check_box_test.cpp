@@ -11,7 +11,9 @@
 namespace nxtest {
 namespace {
 
-LONG_PTR StyleOf(HWND hwnd) { return GetWindowLongPtrA(hwnd, GWL_STYLE); }
+LONG_PTR StyleOf(HWND hwnd) {
+  return GetWindowLongPtrA(hwnd, GWL_STYLE);
+}
 
 std::vector<std::uint8_t> TemplateBlock(std::uint32_t window, std::uint32_t unit) {
   nx::WindowRecord* record = nx::WindowManager::Get().FindRecord(window);
@@ -72,7 +74,9 @@ TEST_F(CheckBoxTest, WithoutABlockTheTemplateDefaultsHold) {
   EXPECT_EQ(ReadInt(kBareCheck, nx::kCheckBoxHorizontalAlignment, kDefaultsWindow), 0);
   EXPECT_EQ(ReadInt(kBareCheck, nx::kCheckBoxVerticalAlignment, kDefaultsWindow), 1);
   EXPECT_EQ(ReadInt(kBareCheck, nx::kCheckBoxTextColour, kDefaultsWindow), 0);
-  EXPECT_EQ(static_cast<std::uint32_t>(ReadInt(kBareCheck, nx::kCheckBoxBackColour, kDefaultsWindow)), 0xFF000000u);
+  EXPECT_EQ(
+      static_cast<std::uint32_t>(ReadInt(kBareCheck, nx::kCheckBoxBackColour, kDefaultsWindow)),
+      0xFF000000u);
   EXPECT_EQ(ReadInt(kBareCheck, nx::kCheckBoxChecked, kDefaultsWindow), 0);
   EXPECT_EQ(ReadText(kBareCheck, nx::kCheckBoxDataSource, kDefaultsWindow), "");
 }
@@ -81,9 +85,10 @@ TEST_F(CheckBoxTest, ABlockOfTooHighAVersionFailsTheCreationAndTheLoad) {
   auto create = nx::EntryOf<nx::CreateFn>(&nx::kCheckBoxType, nx::kIfCreate);
   std::vector<std::uint8_t> block = TemplateBlock(kNewerCheckBoxWindow, 0x16000402);
   ASSERT_EQ(block.at(0), 3) << "the fixture's version";
-  EXPECT_EQ(create(block.data(), static_cast<std::int32_t>(block.size()), 0, HandleOf(kMainWindow, 0), 900, nullptr,
-                   0, 0, 50, 20, kMainWindow, 0x16000402, 0, 0),
-            nullptr);
+  EXPECT_EQ(
+      create(block.data(), static_cast<std::int32_t>(block.size()), 0, HandleOf(kMainWindow, 0),
+             900, nullptr, 0, 0, 50, 20, kMainWindow, 0x16000402, 0, 0),
+      nullptr);
   EXPECT_FALSE(LoadWindow(kNewerCheckBoxWindow));
   // A version-1 block (no data binding texts) is read.
   nx::CheckBoxBlock version1;
@@ -120,7 +125,8 @@ TEST_F(CheckBoxTest, WrittenValuesAreClampedAndMappedToStyles) {
 }
 
 TEST_F(CheckBoxTest, CheckedReadsTheControlAroundRealClicks) {
-  EXPECT_EQ(ReadInt(kCheck, nx::kCheckBoxChecked), 1) << "checked in the template, before any click";
+  EXPECT_EQ(ReadInt(kCheck, nx::kCheckBoxChecked), 1)
+      << "checked in the template, before any click";
   EXPECT_EQ(ClickAndRead(), 0u) << "the procedure reads the state the click left";
   EXPECT_EQ(ReadInt(kCheck, nx::kCheckBoxChecked), 0);
   EXPECT_EQ(ClickAndRead(), 1u);
@@ -139,7 +145,8 @@ TEST_F(CheckBoxTest, SpaceTogglesTheFocusedBoxAndRaisesItsEvent) {
 }
 
 TEST_F(CheckBoxTest, WritingCheckedSetsTheControlOnlyForOne) {
-  const std::pair<std::int32_t, LRESULT> cases[] = {{0, BST_UNCHECKED}, {1, BST_CHECKED}, {2, BST_UNCHECKED}};
+  const std::pair<std::int32_t, LRESULT> cases[] = {
+      {0, BST_UNCHECKED}, {1, BST_CHECKED}, {2, BST_UNCHECKED}};
   for (const auto& [written, state] : cases) {
     SCOPED_TRACE(written);
     WriteInt(kCheck, nx::kCheckBoxChecked, written);
@@ -165,7 +172,8 @@ TEST_F(CheckBoxTest, ItsColoursAreThoseOfItsProperties) {
 }
 
 TEST_F(CheckBoxTest, TheCurrentBlockCarriesTheStateTheUserLeft) {
-  EXPECT_EQ(CurrentBlock(kCheck), TemplateBlock(kMainWindow, kCheck)) << "read and written in the same layout";
+  EXPECT_EQ(CurrentBlock(kCheck), TemplateBlock(kMainWindow, kCheck))
+      << "read and written in the same layout";
   ClickAndRead();
   nx::CheckBoxBlock now;
   ASSERT_TRUE(nx::ReadCheckBoxBlock(CurrentBlock(kCheck), &now));

@@ -36,8 +36,19 @@ namespace nxtest {
 namespace {
 
 nx::ProgramHeader MakeHeader() {
-  return {3,       0, 5151, reinterpret_cast<nx::Word>(nx_event_entries), nullptr, 0, nx_controls_window_segment,
-          nx_controls_window_length, nx::kLibraryCount, nx::kLibraryTable, 0, nullptr, nullptr};
+  return {3,
+          0,
+          5151,
+          reinterpret_cast<nx::Word>(nx_event_entries),
+          nullptr,
+          0,
+          nx_controls_window_segment,
+          nx_controls_window_length,
+          nx::kLibraryCount,
+          nx::kLibraryTable,
+          0,
+          nullptr,
+          nullptr};
 }
 const nx::ProgramHeader kHeader = MakeHeader();
 
@@ -54,7 +65,9 @@ void FlushPainting() {
   nx::ProcessPendingMessages();
   for (std::size_t i = 0; i < nx::WindowManager::Get().Map().Count(); ++i) {
     HWND window = nx::WindowManager::LiveHandle(*nx::WindowManager::Get().Map().At(i), 0);
-    if (window && IsWindow(window)) RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (window && IsWindow(window)) {
+      RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
   }
   nx::ProcessPendingMessages();
 }
@@ -81,7 +94,8 @@ std::vector<ProcedureCall>& Calls() {
 }
 
 int CallCount(const std::string& name) {
-  return static_cast<int>(std::count_if(Calls().begin(), Calls().end(), [&](const auto& c) { return c.name == name; }));
+  return static_cast<int>(
+      std::count_if(Calls().begin(), Calls().end(), [&](const auto& c) { return c.name == name; }));
 }
 
 bool LoadWindow(std::uint32_t window_id) {
@@ -101,7 +115,8 @@ bool ShowMainWindow() {
 }
 
 HWND HandleOf(std::uint32_t window_id, std::uint32_t unit_id) {
-  auto* object = reinterpret_cast<nx::Wnd*>(nx::RuntimeService(nx::kSvcWindowObject, window_id, unit_id));
+  auto* object =
+      reinterpret_cast<nx::Wnd*>(nx::RuntimeService(nx::kSvcWindowObject, window_id, unit_id));
   return object ? object->Handle() : nullptr;
 }
 
@@ -140,16 +155,21 @@ std::int32_t ReadInt(std::uint32_t unit, std::int32_t property, std::uint32_t wi
 }
 
 std::string ReadText(std::uint32_t unit, std::int32_t property, std::uint32_t window) {
-  auto* text = reinterpret_cast<char*>(static_cast<nx::Word>(nx::Gates().ReadProperty(window, unit, property, -1)));
+  auto* text = reinterpret_cast<char*>(
+      static_cast<nx::Word>(nx::Gates().ReadProperty(window, unit, property, -1)));
   std::string copy = text ? text : "";
   nx::Gates().MemFree(text);
   return copy;
 }
 
-std::vector<std::uint8_t> ReadBytes(std::uint32_t unit, std::int32_t property, std::uint32_t window) {
-  void* block = reinterpret_cast<void*>(static_cast<nx::Word>(nx::Gates().ReadProperty(window, unit, property, -1)));
+std::vector<std::uint8_t> ReadBytes(std::uint32_t unit, std::int32_t property,
+                                    std::uint32_t window) {
+  void* block = reinterpret_cast<void*>(
+      static_cast<nx::Word>(nx::Gates().ReadProperty(window, unit, property, -1)));
   std::vector<std::uint8_t> bytes;
-  if (block) bytes.assign(nx::ByteArrayData(block), nx::ByteArrayData(block) + nx::ByteArrayCount(block));
+  if (block) {
+    bytes.assign(nx::ByteArrayData(block), nx::ByteArrayData(block) + nx::ByteArrayCount(block));
+  }
   nx::Gates().MemFree(block);
   return bytes;
 }
@@ -163,11 +183,14 @@ std::string ReadFontFace(std::uint32_t unit, std::int32_t property, std::uint32_
 }
 
 void WriteInt(std::uint32_t unit, std::int32_t property, std::int32_t value, std::uint32_t window) {
-  nx::Gates().WriteProperty(window, unit, property, -1, static_cast<nx::Word>(static_cast<std::uint32_t>(value)), 0);
+  nx::Gates().WriteProperty(window, unit, property, -1,
+                            static_cast<nx::Word>(static_cast<std::uint32_t>(value)), 0);
 }
 
-void WriteText(std::uint32_t unit, std::int32_t property, const std::string& text, std::uint32_t window) {
-  nx::Gates().WriteProperty(window, unit, property, -1, reinterpret_cast<nx::Word>(text.c_str()), 0);
+void WriteText(std::uint32_t unit, std::int32_t property, const std::string& text,
+               std::uint32_t window) {
+  nx::Gates().WriteProperty(window, unit, property, -1, reinterpret_cast<nx::Word>(text.c_str()),
+                            0);
 }
 
 void WriteBytes(std::uint32_t unit, std::int32_t property, const std::vector<std::uint8_t>& bytes,
@@ -214,7 +237,9 @@ POINT CentreOf(HWND control) {
   return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-void ClickOn(HWND control) { ClickAt(CentreOf(control)); }
+void ClickOn(HWND control) {
+  ClickAt(CentreOf(control));
+}
 
 void PressKey(WORD key) {
   INPUT in[2] = {};
@@ -293,7 +318,9 @@ int Snapshot::Count(COLORREF colour) const {
 // The procedures the controls template binds.
 namespace {
 
-void Record(const char* name, std::vector<nx::Word> args = {}) { nxtest::Calls().push_back({name, std::move(args)}); }
+void Record(const char* name, std::vector<nx::Word> args = {}) {
+  nxtest::Calls().push_back({name, std::move(args)});
+}
 
 }  // namespace
 

@@ -29,11 +29,12 @@ inline constexpr std::uint32_t kCheck = 0x16000203;          // checked at start
 inline constexpr std::uint32_t kEdit = 0x16000204;           // event 0 -> OnEditChanged
 inline constexpr std::uint32_t kNumberEdit = 0x16000205;     // input mode 5, -> OnNumberChanged
 inline constexpr std::uint32_t kAutoSpinEdit = 0x16000206;   // automatic spin 0..5, "5"
-inline constexpr std::uint32_t kManualSpinEdit = 0x16000207; // manual spin, event 1 -> OnManualSpin
-inline constexpr std::uint32_t kLink = 0x16000208;           // web link, caption "链接文字"
-inline constexpr std::uint32_t kAddressLink = 0x16000209;    // e-mail link, no caption, no address
-inline constexpr std::uint32_t kMultiEdit = 0x1600020A;      // multi-line, -> OnMultiChanged
-inline constexpr std::uint32_t kPlainButton = 0x1600020B;    // -> OnPlainClicked
+inline constexpr std::uint32_t kManualSpinEdit =
+    0x16000207;                                            // manual spin, event 1 -> OnManualSpin
+inline constexpr std::uint32_t kLink = 0x16000208;         // web link, caption "链接文字"
+inline constexpr std::uint32_t kAddressLink = 0x16000209;  // e-mail link, no caption, no address
+inline constexpr std::uint32_t kMultiEdit = 0x1600020A;    // multi-line, -> OnMultiChanged
+inline constexpr std::uint32_t kPlainButton = 0x1600020B;  // -> OnPlainClicked
 
 // Units of the defaults window.
 inline constexpr std::uint32_t kBareButton = 0x16000301;
@@ -69,10 +70,13 @@ void PumpFor(DWORD ms);
 // Properties through the gates, as a program reads and writes them (member -1).
 std::int32_t ReadInt(std::uint32_t unit, std::int32_t property, std::uint32_t window = kMainWindow);
 std::string ReadText(std::uint32_t unit, std::int32_t property, std::uint32_t window = kMainWindow);
-std::vector<std::uint8_t> ReadBytes(std::uint32_t unit, std::int32_t property, std::uint32_t window = kMainWindow);
+std::vector<std::uint8_t> ReadBytes(std::uint32_t unit, std::int32_t property,
+                                    std::uint32_t window = kMainWindow);
 // A font property's face name (member 6).
-std::string ReadFontFace(std::uint32_t unit, std::int32_t property, std::uint32_t window = kMainWindow);
-void WriteInt(std::uint32_t unit, std::int32_t property, std::int32_t value, std::uint32_t window = kMainWindow);
+std::string ReadFontFace(std::uint32_t unit, std::int32_t property,
+                         std::uint32_t window = kMainWindow);
+void WriteInt(std::uint32_t unit, std::int32_t property, std::int32_t value,
+              std::uint32_t window = kMainWindow);
 void WriteText(std::uint32_t unit, std::int32_t property, const std::string& text,
                std::uint32_t window = kMainWindow);
 void WriteBytes(std::uint32_t unit, std::int32_t property, const std::vector<std::uint8_t>& bytes,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include "runtime/core/gates.h"
@@ -16,8 +17,12 @@
 namespace nxtest {
 namespace {
 
-LONG_PTR StyleOf(HWND hwnd) { return GetWindowLongPtrA(hwnd, GWL_STYLE); }
-LONG_PTR ExStyleOf(HWND hwnd) { return GetWindowLongPtrA(hwnd, GWL_EXSTYLE); }
+LONG_PTR StyleOf(HWND hwnd) {
+  return GetWindowLongPtrA(hwnd, GWL_STYLE);
+}
+LONG_PTR ExStyleOf(HWND hwnd) {
+  return GetWindowLongPtrA(hwnd, GWL_EXSTYLE);
+}
 
 std::vector<std::uint8_t> TemplateBlock(std::uint32_t window, std::uint32_t unit) {
   nx::WindowRecord* record = nx::WindowManager::Get().FindRecord(window);
@@ -26,7 +31,9 @@ std::vector<std::uint8_t> TemplateBlock(std::uint32_t window, std::uint32_t unit
 }
 
 // The spin beside an edit box: the sibling with the box's control id + 4.
-HWND SpinOf(HWND edit) { return GetDlgItem(GetParent(edit), GetDlgCtrlID(edit) + 4); }
+HWND SpinOf(HWND edit) {
+  return GetDlgItem(GetParent(edit), GetDlgCtrlID(edit) + 4);
+}
 
 RECT PlacedRect(HWND hwnd) {
   RECT r;
@@ -102,9 +109,10 @@ TEST_F(EditBoxTest, ABlockOfTooHighAVersionFailsTheCreationAndTheLoad) {
   auto create = nx::EntryOf<nx::CreateFn>(&nx::kEditBoxType, nx::kIfCreate);
   std::vector<std::uint8_t> block = TemplateBlock(kNewerEditBoxWindow, 0x16000403);
   ASSERT_EQ(block.at(0), 3) << "the fixture's version";
-  EXPECT_EQ(create(block.data(), static_cast<std::int32_t>(block.size()), 0, HandleOf(kMainWindow, 0), 900, nullptr,
-                   0, 0, 50, 20, kMainWindow, 0x16000403, 0, 0),
-            nullptr);
+  EXPECT_EQ(
+      create(block.data(), static_cast<std::int32_t>(block.size()), 0, HandleOf(kMainWindow, 0),
+             900, nullptr, 0, 0, 50, 20, kMainWindow, 0x16000403, 0, 0),
+      nullptr);
   EXPECT_FALSE(LoadWindow(kNewerEditBoxWindow));
   // The same block as version 2 is read whole, its 16-bit password character included.
   block[0] = 2;
@@ -132,7 +140,8 @@ TEST_F(EditBoxTest, ALongChineseContentRoundTripsAndRaisesEventZeroOnce) {
   // The box takes 50 typed characters; a procedure's content is not bound by that.
   WriteText(kEdit, nx::kEditContent, text);
   EXPECT_EQ(ReadText(kEdit, nx::kEditContent), text);
-  EXPECT_EQ(SendMessageA(edit_, EM_LINELENGTH, 0, 0), 3202) << "the control holds one character per two bytes";
+  EXPECT_EQ(SendMessageA(edit_, EM_LINELENGTH, 0, 0), 3202)
+      << "the control holds one character per two bytes";
   EXPECT_EQ(CallCount("OnEditChanged"), 1);
   WriteText(kEdit, nx::kEditContent, "");
   EXPECT_EQ(ReadText(kEdit, nx::kEditContent), "");
@@ -167,9 +176,18 @@ TEST_F(EditBoxTest, LeavingTheBoxNormalisesTheTextByInputMode) {
     const char* typed;
     const char* shown;
   } cases[] = {
-      {5, "300", "255"}, {5, "-4", ""},    {5, "abc", ""},       {5, "42", "42"},   {6, "40000", "32767"},
-      {6, "-40000", "-32768"}, {7, "99999999999", "2147483647"}, {8, "99999999999", "99999999999"},
-      {9, "1.50", "1.5"},  {10, "0.1000", "0.1"}, {3, "007", "007"}, {11, "2024-3-5", "2024年3月5日"},
+      {5, "300", "255"},
+      {5, "-4", ""},
+      {5, "abc", ""},
+      {5, "42", "42"},
+      {6, "40000", "32767"},
+      {6, "-40000", "-32768"},
+      {7, "99999999999", "2147483647"},
+      {8, "99999999999", "99999999999"},
+      {9, "1.50", "1.5"},
+      {10, "0.1000", "0.1"},
+      {3, "007", "007"},
+      {11, "2024-3-5", "2024年3月5日"},
       {11, "2024年2月30日", ""},
   };
   HWND number = HandleOf(kMainWindow, kNumberEdit);
@@ -199,8 +217,7 @@ TEST_F(EditBoxTest, SelectionPropertiesCountBytesOfTheContent) {
       {nx::kEditSelectionStart, -1, 5, 0},   // the end of the text: "甲X丁" is 5 bytes
       {nx::kEditSelectionStart, -7, 0, 0},   // other negatives: 0
       {nx::kEditSelectionLength, -1, 0, 5},  // everything
-      {nx::kEditSelectionLength, -9, 0, 0},
-      {nx::kEditSelectionStart, 3, 3, 0},
+      {nx::kEditSelectionLength, -9, 0, 0}, {nx::kEditSelectionStart, 3, 3, 0},
       {nx::kEditSelectionLength, 2, 3, 2},
   };
   for (const Case& c : cases) {
@@ -277,13 +294,15 @@ TEST_F(EditBoxTest, TheSingleLineIsCentredInItsBackgroundColour) {
   Snapshot text_area(edit_);
   EXPECT_EQ(text_area.At(1, 0), RGB(0xE0, 0xE0, 0xE0));
   // A click in the padding does not land in the text.
-  EXPECT_EQ(SendMessageA(edit_, WM_NCHITTEST, 0, MAKELPARAM(window.left + 20, window.top + 2)), HTBORDER);
+  EXPECT_EQ(SendMessageA(edit_, WM_NCHITTEST, 0, MAKELPARAM(window.left + 20, window.top + 2)),
+            HTBORDER);
 }
 
 TEST_F(EditBoxTest, ABoxLowerThanItsFontGrows) {
   char face[] = "宋体";
   nx::FontRecord big = {0, 0, 0, 0, 0, 36, face};  // 36 points in a box 24 pixels high
-  nx::Gates().WriteProperty(kMainWindow, kEdit, nx::kEditFont, -1, reinterpret_cast<nx::Word>(&big), 0);
+  nx::Gates().WriteProperty(kMainWindow, kEdit, nx::kEditFont, -1, reinterpret_cast<nx::Word>(&big),
+                            0);
   RECT r;
   GetWindowRect(edit_, &r);
   HDC dc = GetDC(edit_);
@@ -405,7 +424,8 @@ TEST_F(EditBoxTest, SpinRangeWritesReachTheSpin) {
   WriteInt(kAutoSpinEdit, nx::kEditSpinMinimum, 70000);
   WriteInt(kAutoSpinEdit, nx::kEditSpinMaximum, -3);
   int lower = 0, upper = 0;
-  SendMessageA(spin, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower), reinterpret_cast<LPARAM>(&upper));
+  SendMessageA(spin, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),
+               reinterpret_cast<LPARAM>(&upper));
   EXPECT_EQ(lower, -3) << "the smaller value is the lower end";
   EXPECT_EQ(upper, 70000);
 }

@@ -30,9 +30,15 @@ TEST(EditInput, EachModeTakesItsCharactersAndEveryControlCharacter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    for (const char* p = c.taken; *p; ++p) EXPECT_TRUE(EditAcceptsCharacter(c.mode, static_cast<unsigned char>(*p))) << *p;
-    for (const char* p = c.dropped; *p; ++p) EXPECT_FALSE(EditAcceptsCharacter(c.mode, static_cast<unsigned char>(*p))) << *p;
-    for (unsigned char control : {'\b', '\r', '\x01', '\x1F'}) EXPECT_TRUE(EditAcceptsCharacter(c.mode, control));
+    for (const char* p = c.taken; *p; ++p) {
+      EXPECT_TRUE(EditAcceptsCharacter(c.mode, static_cast<unsigned char>(*p))) << *p;
+    }
+    for (const char* p = c.dropped; *p; ++p) {
+      EXPECT_FALSE(EditAcceptsCharacter(c.mode, static_cast<unsigned char>(*p))) << *p;
+    }
+    for (unsigned char control : {'\b', '\r', '\x01', '\x1F'}) {
+      EXPECT_TRUE(EditAcceptsCharacter(c.mode, control));
+    }
   }
 }
 
@@ -87,7 +93,7 @@ TEST(EditInput, DateTimesReadTheRuntimesFormAndCommonNumericForms) {
       {"2024-13-01", ""},
       {"2024-3/5", ""},  // mixed separators
       {"2024年3月5日25时", ""},
-      {"99-1-1", ""},  // before the year 100
+      {"99-1-1", ""},      // before the year 100
       {"1899-12-30", ""},  // the date-time zero gives the empty text
       {"hello", ""},
       {"", ""},

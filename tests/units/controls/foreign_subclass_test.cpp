@@ -10,8 +10,8 @@
 #include "runtime/libs/control_look.h"
 #include "runtime/libs/xp_style_commands.h"
 #include "runtime/units/button.h"
-#include "runtime/units/edit_box.h"
 #include "runtime/units/check_box.h"
+#include "runtime/units/edit_box.h"
 #include "tests/units/controls/controls_runtime.h"
 #include "tests/units/controls/test_pictures.h"
 
@@ -79,7 +79,8 @@ class ForeignSubclass : public ::testing::Test {
     ASSERT_NE(LiveObjectOf(kMainWindow, unit), nullptr);
     DestroyWindow(control);
     PumpFor(30);
-    EXPECT_EQ(LiveObjectOf(kMainWindow, unit), nullptr) << "the unit told the runtime its control is gone";
+    EXPECT_EQ(LiveObjectOf(kMainWindow, unit), nullptr)
+        << "the unit told the runtime its control is gone";
   }
 
   static void ExpectInputStillWorks() {
@@ -137,7 +138,9 @@ TEST_F(ForeignSubclass, UnderTheControlRestyling) {
   EXPECT_TRUE(nx::IsRestyled(HandleOf(kMainWindow, kMultiEdit)));
   ClickOn(HandleOf(kMainWindow, kPlainButton));
   EXPECT_TRUE(PumpUntil([] { return CallCount("OnPlainClicked") == 1; }));
-  for (std::uint32_t unit : {kFullButton, kCheck, kEdit, kPlainButton, kMultiEdit}) ExpectGoneAfterDestroy(unit);
+  for (std::uint32_t unit : {kFullButton, kCheck, kEdit, kPlainButton, kMultiEdit}) {
+    ExpectGoneAfterDestroy(unit);
+  }
   set_look(0);
 }
 

@@ -15,9 +15,9 @@
 namespace nxtest {
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);      // normal colour 0x000000FF
-constexpr COLORREF kGreen = RGB(0, 128, 0);    // visited colour 0x00008000
-constexpr COLORREF kBlue = RGB(0, 0, 255);     // hover colour 0x00FF0000
+constexpr COLORREF kRed = RGB(255, 0, 0);    // normal colour 0x000000FF
+constexpr COLORREF kGreen = RGB(0, 128, 0);  // visited colour 0x00008000
+constexpr COLORREF kBlue = RGB(0, 0, 255);   // hover colour 0x00FF0000
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 std::vector<std::uint8_t> TemplateBlock(std::uint32_t window, std::uint32_t unit) {
@@ -35,11 +35,13 @@ class ClassesValue {
     LONG size = sizeof old;
     existed_ = RegQueryValueA(HKEY_CLASSES_ROOT, key_.c_str(), old, &size) == ERROR_SUCCESS;
     old_ = old;
-    RegSetValueA(HKEY_CLASSES_ROOT, key_.c_str(), REG_SZ, value.c_str(), static_cast<DWORD>(value.size()));
+    RegSetValueA(HKEY_CLASSES_ROOT, key_.c_str(), REG_SZ, value.c_str(),
+                 static_cast<DWORD>(value.size()));
   }
   ~ClassesValue() {
     if (existed_) {
-      RegSetValueA(HKEY_CLASSES_ROOT, key_.c_str(), REG_SZ, old_.c_str(), static_cast<DWORD>(old_.size()));
+      RegSetValueA(HKEY_CLASSES_ROOT, key_.c_str(), REG_SZ, old_.c_str(),
+                   static_cast<DWORD>(old_.size()));
     } else {
       RegDeleteTreeA(HKEY_CLASSES_ROOT, key_.c_str());
     }
@@ -121,7 +123,8 @@ TEST_F(HyperlinkTest, TemplateFieldsReadBackThroughThePropertyGate) {
   GetWindowTextA(link_, text, sizeof text);
   EXPECT_STREQ(cls, "_EL_HyperLinker");
   EXPECT_STREQ(text, "链接文字");
-  EXPECT_EQ(CurrentBlock(kLink), TemplateBlock(kMainWindow, kLink)) << "read and written in the same layout";
+  EXPECT_EQ(CurrentBlock(kLink), TemplateBlock(kMainWindow, kLink))
+      << "read and written in the same layout";
 }
 
 TEST_F(HyperlinkTest, WithoutABlockTheTemplateDefaultsHold) {
@@ -131,7 +134,9 @@ TEST_F(HyperlinkTest, WithoutABlockTheTemplateDefaultsHold) {
   EXPECT_EQ(ReadInt(kBareLink, nx::kHyperlinkVisitedColour, kDefaultsWindow), 0x000080);
   EXPECT_EQ(static_cast<COLORREF>(ReadInt(kBareLink, nx::kHyperlinkHoverColour, kDefaultsWindow)),
             GetSysColor(COLOR_HIGHLIGHT));
-  EXPECT_EQ(static_cast<std::uint32_t>(ReadInt(kBareLink, nx::kHyperlinkBackColour, kDefaultsWindow)), 0xFF000000u);
+  EXPECT_EQ(
+      static_cast<std::uint32_t>(ReadInt(kBareLink, nx::kHyperlinkBackColour, kDefaultsWindow)),
+      0xFF000000u);
   EXPECT_EQ(ReadText(kBareLink, nx::kHyperlinkCaption, kDefaultsWindow), "");
 }
 
@@ -139,9 +144,10 @@ TEST_F(HyperlinkTest, ABlockOfTooHighAVersionFailsTheCreationAndTheLoad) {
   auto create = nx::EntryOf<nx::CreateFn>(&nx::kHyperlinkType, nx::kIfCreate);
   std::vector<std::uint8_t> block = TemplateBlock(kNewerHyperlinkWindow, 0x16000404);
   ASSERT_EQ(block.at(0), 2) << "the fixture's version";
-  EXPECT_EQ(create(block.data(), static_cast<std::int32_t>(block.size()), 0, HandleOf(kMainWindow, 0), 900, nullptr,
-                   0, 0, 50, 20, kMainWindow, 0x16000404, 0, 0),
-            nullptr);
+  EXPECT_EQ(
+      create(block.data(), static_cast<std::int32_t>(block.size()), 0, HandleOf(kMainWindow, 0),
+             900, nullptr, 0, 0, 50, 20, kMainWindow, 0x16000404, 0, 0),
+      nullptr);
   EXPECT_FALSE(LoadWindow(kNewerHyperlinkWindow));
 }
 
@@ -149,15 +155,17 @@ TEST_F(HyperlinkTest, WrittenValuesAreClamped) {
   struct Case {
     std::int32_t property, written, stored;
   } cases[] = {
-      {nx::kHyperlinkKind, 5, 1}, {nx::kHyperlinkKind, 0, 0}, {nx::kHyperlinkKind, -2, 0},
-      {nx::kHyperlinkBorderStyle, 9, 5}, {nx::kHyperlinkBorderStyle, 1, 1},
+      {nx::kHyperlinkKind, 5, 1},        {nx::kHyperlinkKind, 0, 0},
+      {nx::kHyperlinkKind, -2, 0},       {nx::kHyperlinkBorderStyle, 9, 5},
+      {nx::kHyperlinkBorderStyle, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "property " << c.property << " := " << c.written);
     WriteInt(kLink, c.property, c.written);
     EXPECT_EQ(ReadInt(kLink, c.property), c.stored);
   }
-  EXPECT_NE(GetWindowLongPtrA(link_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0) << "border style 1 applied";
+  EXPECT_NE(GetWindowLongPtrA(link_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0)
+      << "border style 1 applied";
 }
 
 TEST_F(HyperlinkTest, ItPaintsInTheNormalColourAndInTheHoverColourWhileTheMouseIsOverIt) {

@@ -46,7 +46,8 @@ std::vector<std::uint8_t> SolidBmp(int width, int height, COLORREF colour) {
 
 std::vector<std::uint8_t> SolidIcon(COLORREF colour) {
   constexpr int kSide = 16;
-  constexpr std::uint32_t kImageBytes = 40 + kSide * kSide * 4 + kSide * 4;  // header, colours, mask
+  constexpr std::uint32_t kImageBytes =
+      40 + kSide * kSide * 4 + kSide * 4;  // header, colours, mask
   std::vector<std::uint8_t> out;
   Put16(out, 0);  // reserved
   Put16(out, 1);  // icon
@@ -58,7 +59,7 @@ std::vector<std::uint8_t> SolidIcon(COLORREF colour) {
   Put16(out, 1);   // planes
   Put16(out, 32);  // bits per pixel
   Put32(out, kImageBytes);
-  Put32(out, 22);  // the image follows the directory
+  Put32(out, 22);                            // the image follows the directory
   PutInfoHeader(out, kSide, kSide * 2, 32);  // colour and mask rows
   for (int i = 0; i < kSide * kSide; ++i) {
     out.push_back(GetBValue(colour));
