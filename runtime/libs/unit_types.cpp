@@ -12,6 +12,11 @@
 #include "runtime/units/check_box.h"
 #include "runtime/units/edit_box.h"
 #include "runtime/units/hyperlink_box.h"
+#include "runtime/units/label.h"
+#include "runtime/units/picture_box.h"
+#include "runtime/units/shape_box.h"
+#include "runtime/units/timer_unit.h"
+#include "runtime/units/transparent_label.h"
 #include "runtime/window/window_type.h"
 
 namespace nx {
@@ -23,11 +28,11 @@ extern const TypeDescriptor kCoreTypes[kCoreTypeCount] = {
     {},  //  3
     {},  //  4
     kEditBoxType,  //  5 "编辑框" EditBox
-    {},  //  6 "图片框" PicBox  <- unit descriptor
-    {},  //  7 "外形框" ShapeBox  <- unit descriptor
+    kPictureBoxType,  //  6 "图片框" PicBox
+    kShapeBoxType,  //  7 "外形框" ShapeBox
     {},  //  8
     {},  //  9
-    {},  // 10 "标签" Label  <- unit descriptor
+    kLabelType,  // 10 "标签" Label
     kButtonType,  // 11 "按钮" Button
     kCheckBoxType,  // 12 "选择框" CheckBox
     {},  // 13
@@ -49,7 +54,7 @@ extern const TypeDescriptor kCoreTypes[kCoreTypeCount] = {
     kHyperlinkType,  // 29 "超级链接框" HyperLinker
     {},  // 30
     {},  // 31
-    {},  // 32 "时钟" Timer  <- unit descriptor
+    kTimerType,  // 32 "时钟" Timer
     {},  // 33
     {},  // 34
     {},  // 35
@@ -77,7 +82,7 @@ extern const TypeDescriptor kExtendedUiTypes[kExtendedUiTypeCount] = {
     {},  // 2
     {},  // 3
     {},  // 4
-    {},  // 5 "透明标签" TransLabel  <- unit descriptor
+    kTransparentLabelType,  // 5 "透明标签" TransLabel
 };
 
 // "压缩解压支持库".

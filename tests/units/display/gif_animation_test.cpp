@@ -1,0 +1,142 @@
+// Animated GIF data in a picture box: frames advance on the animation thread (also with a
+// frame delay of 0), the disposal and transparency rules shape the composed frame, a single
+// frame starts no thread, and the thread is gone before the picture box is.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+#include "runtime/units/gif_animator.h"
+#include "runtime/units/picture_box.h"
+#include "tests/units/display/display_fixtures.h"
+#include "tests/units/display/display_runtime.h"
+
+namespace nxtest {
+namespace {
+
+constexpr std::int32_t kPictureData = 8 + nx::kPictureData;
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr DWORD kPatienceMs = 4000;  // generous: frames take 50-200 ms each
+
+class GifAnimation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetWindows();
+    ASSERT_TRUE(LoadWindow(kMainWindow));
+  }
+  void TearDown() override {
+    ResetWindows();
+    EXPECT_EQ(nx::GifAnimator::RunningThreads(), 0);
+  }
+
+  static HWND Box() { return HandleOf(kMainWindow, kCanvasPicture); }
+  // Shows `gif` (display mode 0: the 40 x 40 screen at the box's corner) and paints once,
+  // which starts the animation of multi-frame data.
+  static void Show(const Bytes& gif) {
+    WriteBytes(kCanvasPicture, kPictureData, gif);
+    FlushPainting();
+  }
+  // The pixel (x, y) of the box as it is on the screen now, without painting anything.
+  static COLORREF PixelNow(int x, int y) {
+    HDC dc = GetDC(Box());
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(Box(), dc);
+    return c;
+  }
+  // Watches pixel (x, y) until every colour of `wanted` has shown.
+  static bool SeesAll(std::set<COLORREF> wanted, int x, int y) {
+    return PumpUntil([&] {
+      wanted.erase(PixelNow(x, y));
+      return wanted.empty();
+    }, kPatienceMs);
+  }
+};
+
+TEST_F(GifAnimation, AMultiFrameGifAdvancesItsFrames) {
+  Show(TestGif(40, 40, {SolidFrame(40, 40, 0, 10), SolidFrame(40, 40, 1, 10)}));
+  EXPECT_EQ(nx::GifAnimator::RunningThreads(), 1);
+  EXPECT_TRUE(SeesAll({kRed, kBlue}, 20, 20));
+  EXPECT_EQ(PixelNow(60, 20), kGreen) << "the background beside the 40 x 40 screen";
+}
+
+TEST_F(GifAnimation, AFrameDelayOfZeroStillAdvances) {
+  Show(TestGif(40, 40, {SolidFrame(40, 40, 0, 0), SolidFrame(40, 40, 1, 0)}));
+  EXPECT_TRUE(SeesAll({kRed, kBlue}, 20, 20)) << "delay 0 is served as 50 ms";
+}
+
+TEST_F(GifAnimation, DisposalRestoresWhatAFrameCoveredAndTransparentPixelsKeepIt) {
+  // 40 x 40, 200 ms per frame:
+  //   1: all red;
+  //   2: a blue 20 x 20 square at the top-left, "restore to background" (given back as it was);
+  //   3: a 20 x 20 square at the bottom-right, its left half transparent (index 3), its right
+  //      half green.
+  TestGifFrame square;
+  square.width = square.height = 20;
+  square.indices.assign(400, 1);
+  square.delay = 20;
+  square.disposal = 2;
+  TestGifFrame patch;
+  patch.left = patch.top = 20;
+  patch.width = patch.height = 20;
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) patch.indices.push_back(x < 10 ? 3 : 2);
+  }
+  patch.delay = 20;
+  patch.transparent_index = 3;
+  Show(TestGif(40, 40, {SolidFrame(40, 40, 0, 20), square, patch}));
+
+  // The composed frame as three pixels: top-left square, the patch's transparent half, its
+  // green half.
+  using State = std::tuple<COLORREF, COLORREF, COLORREF>;
+  std::set<State> seen;
+  const State after_square = {kBlue, kRed, kRed}, after_patch = {kRed, kRed, kGreen};
+  PumpUntil([&] {
+    seen.insert({PixelNow(10, 10), PixelNow(25, 30), PixelNow(35, 30)});
+    return seen.count(after_square) && seen.count(after_patch) && seen.count({kRed, kRed, kRed});
+  }, kPatienceMs);
+  EXPECT_TRUE(seen.count(after_square)) << "the blue square is drawn";
+  EXPECT_TRUE(seen.count(after_patch)) << "the square is gone again and the patch shows its green half";
+  // Before the first frame the box shows its green background; once the patch is drawn, the
+  // square is gone and the patch's transparent half shows the red beneath it.
+  for (const State& s : seen) {
+    if (std::get<2>(s) != kGreen || s == State{kGreen, kGreen, kGreen}) continue;
+    EXPECT_EQ(std::get<0>(s), kRed) << "the square outlived its frame";
+    EXPECT_EQ(std::get<1>(s), kRed) << "transparent pixels leave what lies under them";
+  }
+}
+
+TEST_F(GifAnimation, ASingleFrameGifIsShownWithoutAThread) {
+  TestGifFrame frame = SolidFrame(20, 20, 2, 0);
+  frame.left = frame.top = 10;
+  Show(TestGif(40, 40, {frame}));
+  PumpFor(200);
+  EXPECT_EQ(nx::GifAnimator::RunningThreads(), 0);
+  Snapshot shot(Box());
+  EXPECT_EQ(shot.At(20, 20), kGreen);
+  EXPECT_EQ(shot.Count(kGreen, {10, 10, 30, 30}), 400);
+}
+
+TEST_F(GifAnimation, DestroyingTheWindowReturnsOnlyAfterTheThreadHasStopped) {
+  // Large frames with short delays: the thread spends most of its time inside a step, which it
+  // finishes before it can notice the request to stop.
+  Show(TestGif(600, 600, {SolidFrame(600, 600, 0, 1), SolidFrame(600, 600, 1, 1)}));
+  ASSERT_EQ(nx::GifAnimator::RunningThreads(), 1);
+  PumpFor(100);
+  DestroyWindow(Box());
+  EXPECT_EQ(nx::GifAnimator::RunningThreads(), 0);
+}
+
+TEST_F(GifAnimation, ANewPictureStopsTheAnimation) {
+  Show(TestGif(40, 40, {SolidFrame(40, 40, 0, 5), SolidFrame(40, 40, 1, 5)}));
+  ASSERT_EQ(nx::GifAnimator::RunningThreads(), 1);
+  WriteBytes(kCanvasPicture, kPictureData, SolidBmp(40, 40, kRed));
+  EXPECT_EQ(nx::GifAnimator::RunningThreads(), 0);
+  PumpFor(200);
+  Snapshot shot(Box());
+  EXPECT_EQ(shot.Count(kRed, {0, 0, 40, 40}), 1600) << "no frame of the old animation comes back";
+}
+
+}  // namespace
+}  // namespace nxtest

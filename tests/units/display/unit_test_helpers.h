@@ -1,0 +1,60 @@
+// Helpers for tests of units on live windows: loading windows, pumping messages, the property
+// gates as a program uses them, and what a unit shows on the screen.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nxtest {
+
+// The window tests address when they name none.
+inline constexpr std::uint32_t kMainWindow = 0x52010001;
+
+// Loads a window of the program's template and paints it; false when the load fails.
+bool LoadWindow(std::uint32_t window_id);
+// The live control of a unit (or the window for unit 0), null when none.
+HWND HandleOf(std::uint32_t window_id, std::uint32_t unit_id);
+// Destroys every window (between tests).
+void ResetWindows();
+
+// Runs the runtime's message handling until `done` holds or `timeout_ms` passes.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms = 5000);
+void PumpFor(DWORD ms);
+
+// Properties through the gates, as a program reads and writes them (member -1 unless given).
+std::int32_t ReadInt(std::uint32_t unit, std::int32_t property, std::uint32_t window = kMainWindow);
+std::string ReadText(std::uint32_t unit, std::int32_t property, std::int32_t member = -1,
+                     std::uint32_t window = kMainWindow);
+std::vector<std::uint8_t> ReadBytes(std::uint32_t unit, std::int32_t property, std::uint32_t window = kMainWindow);
+void WriteInt(std::uint32_t unit, std::int32_t property, std::int32_t value, std::uint32_t window = kMainWindow);
+void WriteText(std::uint32_t unit, std::int32_t property, const std::string& text,
+               std::uint32_t window = kMainWindow);
+void WriteBytes(std::uint32_t unit, std::int32_t property, const std::vector<std::uint8_t>& bytes,
+                std::uint32_t window = kMainWindow);
+
+// What a unit shows on the screen: its client area as the window's surface holds it after all
+// pending painting, units above it included.
+class Snapshot {
+ public:
+  explicit Snapshot(HWND unit);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // 0x00BBGGRR, as GDI colours are written.
+  COLORREF At(int x, int y) const;
+  // How many pixels of the area have exactly `colour`, or each channel within `tolerance` of it.
+  int Count(COLORREF colour, RECT area, int tolerance = 0) const;
+  int Count(COLORREF colour) const { return Count(colour, {0, 0, width_, height_}); }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<std::uint32_t> pixels_;  // 0x00RRGGBB, top row first
+};
+
+// Paints everything that is pending now.
+void FlushPainting();
+
+}  // namespace nxtest
