@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything and runs the program under Wine (the 64-bit build: these machines cannot
+# Builds everything and runs the installer under Wine (the 64-bit build: these machines cannot
 # run 32-bit code). With a DISPLAY the program runs there until it is closed. Without one it
 # runs on a virtual display for a few seconds and a screenshot is saved to a path printed here.
 set -euo pipefail
@@ -7,7 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 "$ROOT/scripts/build.sh"
 
-PROGRAM="$ROOT/dist/x86_64/runtime_standin.exe"  # stands in for the installer for now
+PROGRAM="$ROOT/dist/x86_64/VarnelSetup.exe"
 PREFIX="${NX_BUILD_ROOT:-$ROOT/build}/run-prefix"
 [ -d "$PREFIX" ] || fresh_prefix "$PREFIX"
 export WINEPREFIX="$PREFIX" WINEDLLOVERRIDES="mscoree,mshtml="
