@@ -23,7 +23,23 @@ auto WithJoined(std::initializer_list<const char*> parts, Use use) {
 
 bool WriteUninstallValue(const char* path, const char* value) {
   return Call(kCoreLib, kWriteRegistryValue,
-              {nx::ArgSlot::Int(kLocalMachine), TextArg(path), TextArg(value)}).low != 0;
+              {nx::ArgSlot::Int(kLocalMachine), TextArg(path), TextArg(value)})
+             .low != 0;
+}
+
+// Every value is written even when an earlier one failed; true when all five were.
+bool RegisterUninstallEntry(const char* folder) {
+  bool ok = WithJoined({folder, kMainProgram},
+                       [](char* icon) { return WriteUninstallValue(kDisplayIconPath, icon); });
+  ok = WriteUninstallValue(kDisplayNamePath, kDisplayName) && ok;
+  ok = WriteUninstallValue(kDisplayVersionPath, kDisplayVersion) && ok;
+  ok = WithJoined({folder, kUninstaller},
+                  [](char* uninstaller) {
+                    return WriteUninstallValue(kUninstallStringPath, uninstaller);
+                  }) &&
+       ok;
+  ok = WriteUninstallValue(kPublisherPath, kPublisher) && ok;
+  return ok;
 }
 
 }  // namespace
@@ -70,19 +86,13 @@ bool InstallPayload() {
       return Call(kZipLib, kUnzipToFolder, {unit, TextArg(path), TextArg(folder)}).AsInt() == 1;
     });
   }
+  // 3. The uninstall entry, value by value.
+  if (ok) ok = RegisterUninstallEntry(folder);
   if (!ok) {
     // Nothing of a failed install stays behind as the archive.
-    WithJoined({folder, kArchiveName}, [](char* path) { return Call(kCoreLib, kDeleteFile, {TextArg(path)}).low; });
-    return false;
+    WithJoined({folder, kArchiveName},
+               [](char* path) { return Call(kCoreLib, kDeleteFile, {TextArg(path)}).low; });
   }
-  // 3. The uninstall entry, value by value.
-  ok = WithJoined({folder, kMainProgram}, [](char* icon) { return WriteUninstallValue(kDisplayIconPath, icon); });
-  ok = WriteUninstallValue(kDisplayNamePath, kDisplayName) && ok;
-  ok = WriteUninstallValue(kDisplayVersionPath, kDisplayVersion) && ok;
-  ok = WithJoined({folder, kUninstaller},
-                  [](char* uninstaller) { return WriteUninstallValue(kUninstallStringPath, uninstaller); }) &&
-       ok;
-  ok = WriteUninstallValue(kPublisherPath, kPublisher) && ok;
   return ok;
 }
 
@@ -95,7 +105,8 @@ void FinishInstallation() {
   WithJoined({g_installation_folder, kMainProgram}, [](char* program) {
     // The shell's default verb; parameters, working folder and show mode omitted.
     return Call(kOsLib, kRunShellVerb,
-                {nx::ArgSlot::None(), TextArg(program), nx::ArgSlot::None(), nx::ArgSlot::None(), nx::ArgSlot::None()})
+                {nx::ArgSlot::None(), TextArg(program), nx::ArgSlot::None(), nx::ArgSlot::None(),
+                 nx::ArgSlot::None()})
         .low;
   });
   Gate().EndProgram(0);
@@ -104,7 +115,8 @@ void FinishInstallation() {
 void ReportInstallFailure() {
   WriteInt(kTimer, kInterval, 0);
   WriteInt(kProgressFrame, kVisible, 0);
-  Call(kCoreLib, kMessageBox, {TextArg(kFailureText), nx::ArgSlot::Int(0x10), TextArg(kHintCaption)});
+  Call(kCoreLib, kMessageBox,
+       {TextArg(kFailureText), nx::ArgSlot::Int(0x10), TextArg(kHintCaption)});
   // Back to the ready state: the user may pick another folder and try again.
   WriteInt(kFolderEdit, kDisabled, 0);
   WriteInt(kBrowseButton, kDisabled, 0);
