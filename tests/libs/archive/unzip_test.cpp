@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/core/wnd.h"
 #include "runtime/libs/archive_unit.h"
+#include "runtime/libs/zip_reader.h"
 #include "runtime/window/unit_interface.h"
 #include "runtime/window/window_manager.h"
 #include "tests/libs/archive/archive_runtime.h"
@@ -241,6 +243,67 @@ TEST(ArchiveUnit, IsANeverShownChildThatOffersOnlyItsFourEntryPoints) {
             WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER);
   EXPECT_EQ(GetWindowLongA(control, GWL_EXSTYLE) & ~WS_EX_NOPARENTNOTIFY, 0);
   EXPECT_EQ(nx::EntryOf<nx::GetBlockFn>(type, nx::kIfGetBlock)(unit), nullptr);
+
+  // No own properties: setting answers 0, reading answers 0 with an emptied value.
+  nx::UnitValue value;
+  value.number = 7;
+  EXPECT_EQ(nx::EntryOf<nx::SetPropertyFn>(type, nx::kIfSetProperty)(unit, 8, value), 0);
+  nx::UnitValue out;
+  out.number = 5;
+  out.text = "left over";
+  out.length = 3;
+  EXPECT_EQ(nx::EntryOf<nx::GetPropertyFn>(type, nx::kIfGetProperty)(unit, 8, &out), 0);
+  EXPECT_EQ(out.number, 0);
+  EXPECT_EQ(out.text, nullptr);
+  EXPECT_EQ(out.length, 0);
+}
+
+TEST(ZipReader, AnswersEntryInfoInAnyOrderAndCutsLongNames) {
+  TempFolder temp;
+  const std::string long_name = "d/" + std::string(300, 'n') + ".txt";
+  ZipEntrySpec stored;
+  stored.name = "stored.bin";
+  stored.data = "not packed";
+  stored.deflate = false;
+  stored.external_attributes = 0x81A40000;  // a writable Unix file
+  std::string path = temp.File("reader.zip");
+  WriteWholeFile(path, ZipBuilder()
+                           .Folder("d/")
+                           .File("d/a.txt", std::string(1000, 'a'))
+                           .Entry(stored)
+                           .File(long_name, "x")
+                           .Build());
+  std::unique_ptr<nx::ZipReader> reader = nx::ZipReader::Open(path.c_str());
+  ASSERT_NE(reader, nullptr);
+
+  struct Case {
+    std::uint32_t index;
+    const char* name;  // null: the long name cut to 259 bytes
+    std::uint32_t attributes;
+    std::uint32_t unpacked;
+    std::uint32_t packed_low, packed_high;  // stored entries: the size itself
+  };
+  // Forward, backward (restarts from the first entry), the same index twice, skipping ahead.
+  const Case cases[] = {
+      {2, "stored.bin", 0x80, 10, 10, 10}, {0, "d/", 0x91, 0, 0, 0},
+      {0, "d/", 0x91, 0, 0, 0},            {3, nullptr, 0xA1, 1, 1, 8},
+      {1, "d/a.txt", 0xA1, 1000, 1, 50},   {2, "stored.bin", 0x80, 10, 10, 10},
+  };
+  for (const Case& c : cases) {
+    nx::ZipEntryInfo info;
+    ASSERT_EQ(reader->EntryInfo(c.index, &info), nx::EntryStatus::kOk) << c.index;
+    EXPECT_EQ(info.index, c.index);
+    std::string expected = c.name ? c.name : long_name.substr(0, 259);
+    EXPECT_EQ(std::string(info.name), expected) << c.index;
+    EXPECT_EQ(info.attributes, c.attributes) << c.index;
+    EXPECT_EQ(info.unpacked_size, c.unpacked) << c.index;
+    EXPECT_GE(info.packed_size, c.packed_low) << c.index;
+    EXPECT_LE(info.packed_size, c.packed_high) << c.index;
+  }
+  nx::ZipEntryInfo info;
+  EXPECT_EQ(reader->EntryInfo(4, &info), nx::EntryStatus::kPastEnd);
+  EXPECT_EQ(reader->EntryInfo(1, &info), nx::EntryStatus::kOk);  // usable after the end
+  EXPECT_STREQ(info.name, "d/a.txt");
 }
 
 }  // namespace
