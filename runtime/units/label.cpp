@@ -163,7 +163,9 @@ class Label final : public UnitObject {
       case kMsgRaiseLabelEvent: {
         EventOutcome outcome = RaiseEvent(WindowId(), UnitId(), 0,
                                           {static_cast<std::uint32_t>(wp), static_cast<std::uint32_t>(lp)});
-        return outcome.has_value ? static_cast<LRESULT>(outcome.value) : 0;
+        // The procedure's result is a 32-bit integer: a negative one stays negative in the
+        // pointer-sized message result.
+        return outcome.has_value ? static_cast<LRESULT>(static_cast<std::int32_t>(outcome.value)) : 0;
       }
       default:
         return Default(msg, wp, lp);

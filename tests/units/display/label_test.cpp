@@ -308,7 +308,17 @@ TEST_F(LabelTest, AnUndecodablePictureIsDroppedAndTheBackgroundShows) {
 
 TEST_F(LabelTest, ItsPrivateMessageRaisesEventZeroWithTwoIntegers) {
   constexpr UINT kRaiseEvent = WM_APP + 0x75;
-  EXPECT_EQ(SendMessageA(HandleOf(kMainWindow, kFullLabel), kRaiseEvent, 7, 9), 16) << "the procedure's sum";
+  struct Case {
+    std::int32_t first, second;
+    LRESULT expected;  // the procedure's sum, as an integer result
+  };
+  const Case cases[] = {{7, 9, 16}, {0, 0, 0}, {-5, 2, -3}, {-1, 0, -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SendMessageA(HandleOf(kMainWindow, kFullLabel), kRaiseEvent, static_cast<WPARAM>(c.first),
+                           static_cast<LPARAM>(c.second)),
+              c.expected)
+        << c.first << " + " << c.second;
+  }
   EXPECT_EQ(SendMessageA(Canvas(), kRaiseEvent, 7, 9), 0) << "no procedure bound";
 }
 

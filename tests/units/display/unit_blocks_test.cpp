@@ -3,6 +3,7 @@
 // back keeps its state, and the texts of a block can be visited.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <variant>
 #include <vector>
@@ -77,6 +78,46 @@ TEST_F(UnitBlocks, UnitsWithoutABlockStartFromTheirDefaults) {
   EXPECT_EQ(ReadText(0x16000205, 8, -1, kDefaultsWindow), "透明标签");
   EXPECT_TRUE(ReadBytes(0x16000201, 15, kDefaultsWindow).empty()) << "the default GUI font";
   EXPECT_TRUE(ReadBytes(0x16000202, 10, kDefaultsWindow).empty());
+}
+
+TEST_F(UnitBlocks, BlocksOfEarlierVersionsLoadAndAreHandedBackAtTheCurrentVersion) {
+  constexpr std::uint32_t kOlderWindow = 0x52010003;
+  ASSERT_TRUE(LoadWindow(kOlderWindow));
+  // The fields the earlier versions hold are read; the later ones keep their defaults.
+  EXPECT_EQ(ReadText(0x16000301, 8, -1, kOlderWindow), "旧标签");
+  EXPECT_EQ(ReadInt(0x16000301, 16, kOlderWindow), 0x0000FF);
+  EXPECT_EQ(ReadInt(0x16000301, 25, kOlderWindow), 1);
+  EXPECT_EQ(ReadText(0x16000301, 27, -1, kOlderWindow), "");
+  EXPECT_EQ(ReadText(0x16000301, 28, -1, kOlderWindow), "");
+  EXPECT_EQ(ReadInt(0x16000302, 11, kOlderWindow), 1);
+  EXPECT_EQ(ReadInt(0x16000302, 12, kOlderWindow), 0);
+  EXPECT_EQ(ReadText(0x16000302, 13, -1, kOlderWindow), "");
+  EXPECT_EQ(ReadInt(0x16000303, 9, kOlderWindow), 2);
+  EXPECT_EQ(ReadText(0x16000305, 8, -1, kOlderWindow), "旧透明");
+  EXPECT_EQ(ReadInt(0x16000305, 12, kOlderWindow), 1);
+
+  struct Case {
+    std::uint32_t unit;
+    const nx::TypeDescriptor& type;
+    std::uint32_t written_version;
+  };
+  const Case cases[] = {{0x16000301, nx::kLabelType, 2},     {0x16000302, nx::kPictureBoxType, 2},
+                        {0x16000303, nx::kShapeBoxType, 1},  {0x16000304, nx::kTimerType, 1},
+                        {0x16000305, nx::kTransparentLabelType, 1}};
+  for (const Case& c : cases) {
+    auto get_block = nx::EntryOf<nx::GetBlockFn>(&c.type, nx::kIfGetBlock);
+    ASSERT_NE(get_block, nullptr);
+    auto* object = reinterpret_cast<nx::Wnd*>(nx::RuntimeService(nx::kSvcWindowObject, kOlderWindow, c.unit));
+    ASSERT_NE(object, nullptr) << std::hex << c.unit;
+    HGLOBAL block = get_block(object);
+    ASSERT_NE(block, nullptr);
+    ASSERT_GE(GlobalSize(block), 4u);
+    std::uint32_t version = 0;
+    std::memcpy(&version, GlobalLock(block), sizeof version);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    EXPECT_EQ(version, c.written_version) << std::hex << c.unit;
+  }
 }
 
 // Every own property of a unit as the gate reads it: numbers, texts and byte data by kind.
