@@ -130,7 +130,8 @@ class TransparentLabel final : public UnitObject {
         return 0;
       case WM_ERASEBKGND:
         return 1;  // nothing is erased: what lies behind shows through
-      case WM_MOVE: {
+      case WM_MOVE:
+      case WM_SIZE: {  // a new width or height moves aligned or wrapped text as well
         LRESULT result = Default(msg, wp, lp);
         RefreshBehind();
         return result;

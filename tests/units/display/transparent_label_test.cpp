@@ -119,5 +119,17 @@ TEST_F(TransparentLabelTest, AfterAMoveTheOldPlaceShowsThePictureAgain) {
   EXPECT_GE(leftmost, 40) << "nothing is left where the text was";
 }
 
+TEST_F(TransparentLabelTest, ResizingItInPlaceLeavesNoTraceOfTheOldLayout) {
+  WriteInt(kCanvasTransLabel, P(nx::kTransHorizontalAlign), 1);  // centred: a new width moves the text
+  const std::vector<POINT> before = Drawn(Snapshot(Backdrop()));
+  ASSERT_GT(before.size(), 100u);
+  for (std::int32_t width : {90, 150}) {
+    WriteInt(kCanvasTransLabel, 2, width);
+    const std::vector<POINT> after = Drawn(Snapshot(Backdrop()));
+    EXPECT_FALSE(after.empty());
+    EXPECT_TRUE(SamePoints(after, DrawnAfterFullRepaint())) << "width " << width;
+  }
+}
+
 }  // namespace
 }  // namespace nxtest
