@@ -8,8 +8,12 @@ __attribute__((section(".rdata$nxc_z"), used)) extern const std::uint8_t nx_cons
 
 namespace installer {
 
-const std::uint8_t* ConstantsBegin() { return nx_constants_begin; }
-std::uint32_t ConstantsLength() { return static_cast<std::uint32_t>(nx_constants_end - nx_constants_begin); }
+const std::uint8_t* ConstantsBegin() {
+  return nx_constants_begin;
+}
+std::uint32_t ConstantsLength() {
+  return static_cast<std::uint32_t>(nx_constants_end - nx_constants_begin);
+}
 
 NX_CONST extern const char kEmptyText[] = "";
 NX_CONST extern const std::int32_t kEmptyArray[2] = {1, 0};
@@ -23,13 +27,16 @@ NX_CONST extern const char kDisplayVersion[] = "V1.0.1";
 NX_CONST extern const char kPublisher[] = "Varnel软件科技";
 NX_CONST extern const char kCompletionText[] = "恭喜您！《Varnel卫士》 已经安装完成！";
 NX_CONST extern const char kFailureText[] = "安装失败！请检查安装目录是否可以写入，然后重试。";
-NX_CONST extern const char kDisplayIconPath[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu\\DisplayIcon";
-NX_CONST extern const char kDisplayNamePath[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu\\DisplayName";
+NX_CONST extern const char kDisplayIconPath[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu\\DisplayIcon";
+NX_CONST extern const char kDisplayNamePath[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu\\DisplayName";
 NX_CONST extern const char kDisplayVersionPath[] =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu\\DisplayVersion";
 NX_CONST extern const char kUninstallStringPath[] =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu\\UninstallString";
-NX_CONST extern const char kPublisherPath[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu\\Publisher";
+NX_CONST extern const char kPublisherPath[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu\\Publisher";
 
 NX_CONST extern const char kEventName[] = "kbfitqqvppyz0fgslvv;jtkdoelwd;cpdqx";
 NX_CONST extern const char kAlreadyRunning[] = "安装程序正在运行中！不能重复运行。";

@@ -25,30 +25,30 @@ extern const std::int32_t kEmptyArray[2];
 const void* PayloadBlock();
 
 // Texts of the install sequence.
-extern const char kArchiveName[];           // "Varnelsafe.zip"
-extern const char kMainProgram[];           // "Varnelweis\VarnelAnq.exe"
-extern const char kMainProgramName[];       // "VarnelAnq.exe"
-extern const char kUninstaller[];           // "Varnelweis\xzcxa.exe"
-extern const char kDisplayName[];           // "Varnel卫士"
-extern const char kDisplayVersion[];        // "V1.0.1"
-extern const char kPublisher[];             // "Varnel软件科技"
+extern const char kArchiveName[];      // "Varnelsafe.zip"
+extern const char kMainProgram[];      // "Varnelweis\VarnelAnq.exe"
+extern const char kMainProgramName[];  // "VarnelAnq.exe"
+extern const char kUninstaller[];      // "Varnelweis\xzcxa.exe"
+extern const char kDisplayName[];      // "Varnel卫士"
+extern const char kDisplayVersion[];   // "V1.0.1"
+extern const char kPublisher[];        // "Varnel软件科技"
 extern const char kCompletionText[];
 extern const char kFailureText[];
-extern const char kDisplayIconPath[];       // "SOFTWARE\...\Uninstall\Didu\DisplayIcon" and the rest
+extern const char kDisplayIconPath[];  // "SOFTWARE\...\Uninstall\Didu\DisplayIcon" and the rest
 extern const char kDisplayNamePath[];
 extern const char kDisplayVersionPath[];
 extern const char kUninstallStringPath[];
 extern const char kPublisherPath[];
 
 // Texts of the window procedures and the single-instance guard.
-extern const char kEventName[];        // "kbfitqqvppyz0fgslvv;jtkdoelwd;cpdqx"
-extern const char kAlreadyRunning[];   // "安装程序正在运行中！不能重复运行。"
-extern const char kGuardCaption[];     // "友情提醒:"
-extern const char kDefaultEventName[]; // "Quenby"
-extern const char kDefaultNotice[];    // "对不起,该进程已打开!"
-extern const char kNoticeCaption[];    // "友情提醒"
-extern const char kQuitQuestion[];     // "您确定要退出安装?"
-extern const char kHintCaption[];      // "提示"
-extern const char kNoFolder[];         // "请先输入安装地址"
+extern const char kEventName[];         // "kbfitqqvppyz0fgslvv;jtkdoelwd;cpdqx"
+extern const char kAlreadyRunning[];    // "安装程序正在运行中！不能重复运行。"
+extern const char kGuardCaption[];      // "友情提醒:"
+extern const char kDefaultEventName[];  // "Quenby"
+extern const char kDefaultNotice[];     // "对不起,该进程已打开!"
+extern const char kNoticeCaption[];     // "友情提醒"
+extern const char kQuitQuestion[];      // "您确定要退出安装?"
+extern const char kHintCaption[];       // "提示"
+extern const char kNoFolder[];          // "请先输入安装地址"
 
 }  // namespace installer

@@ -2,10 +2,11 @@
 
 namespace installer {
 
-const char* const kDeclaredDlls[kDeclaredCount] = {"", "", "kernel32.dll", "user32.dll", "",
-                                                   "user32.dll", "", "user32.dll", ""};
+const char* const kDeclaredDlls[kDeclaredCount] = {
+    "", "", "kernel32.dll", "user32.dll", "", "user32.dll", "", "user32.dll", ""};
 const char* const kDeclaredNames[kDeclaredCount] = {
-    "OpenEventA",  "CreateEventA", "GetCurrentProcessId", "MessageBoxA", "EnumWindows", "GetWindowThreadProcessId",
+    "OpenEventA",     "CreateEventA",  "GetCurrentProcessId",
+    "MessageBoxA",    "EnumWindows",   "GetWindowThreadProcessId",
     "GetWindowTextA", "GetClassNameA", "IsWindowVisible"};
 
 }  // namespace installer

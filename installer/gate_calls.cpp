@@ -20,14 +20,17 @@ nx::ArgSlot Call(Library library, std::int32_t index, std::initializer_list<nx::
   return Gate().CallLibraryCommand(library, command, count, slots);
 }
 
-nx::ArgSlot TextArg(const char* text) { return nx::ArgSlot::Text(text ? text : kEmptyText); }
+nx::ArgSlot TextArg(const char* text) {
+  return nx::ArgSlot::Text(text ? text : kEmptyText);
+}
 
 std::int32_t ReadInt(std::uint32_t unit, std::int32_t property) {
   return static_cast<std::int32_t>(Gate().ReadProperty(kWindow, unit, property, -1));
 }
 
 char* ReadText(std::uint32_t unit, std::int32_t property) {
-  return reinterpret_cast<char*>(static_cast<nx::Word>(Gate().ReadProperty(kWindow, unit, property, -1)));
+  return reinterpret_cast<char*>(
+      static_cast<nx::Word>(Gate().ReadProperty(kWindow, unit, property, -1)));
 }
 
 void WriteInt(std::uint32_t unit, std::int32_t property, std::int32_t value) {
@@ -35,10 +38,13 @@ void WriteInt(std::uint32_t unit, std::int32_t property, std::int32_t value) {
 }
 
 void WriteText(std::uint32_t unit, std::int32_t property, const char* text) {
-  Gate().WriteProperty(kWindow, unit, property, -1, reinterpret_cast<nx::Word>(text ? text : kEmptyText), 0);
+  Gate().WriteProperty(kWindow, unit, property, -1,
+                       reinterpret_cast<nx::Word>(text ? text : kEmptyText), 0);
 }
 
-void Free(void* block) { Gate().MemFree(block); }
+void Free(void* block) {
+  Gate().MemFree(block);
+}
 
 void Assign(char** variable, char* text) {
   Free(*variable);

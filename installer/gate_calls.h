@@ -10,12 +10,19 @@
 
 namespace installer {
 
-inline const nx::GateTable& Gate() { return nx::Gates(); }
+inline const nx::GateTable& Gate() {
+  return nx::Gates();
+}
 
 // Library positions in the program's library table and each command's place in its library.
 enum Library : std::int32_t { kCoreLib = 0, kXpLib = 2, kOsLib = 3, kZipLib = 4, kAppLib = 5 };
 enum CoreCommand : std::int32_t {
-  kMessageBox = 0, kWriteFile = 1, kWriteRegistryValue = 2, kDeleteFile = 3, kFindText = 4, kBlankText = 5,
+  kMessageBox = 0,
+  kWriteFile = 1,
+  kWriteRegistryValue = 2,
+  kDeleteFile = 3,
+  kFindText = 4,
+  kBlankText = 5,
 };
 enum XpCommand : std::int32_t { kSetControlLook = 0 };
 enum OsCommand : std::int32_t { kRunShellVerb = 0, kBrowseForFolder = 1 };
@@ -45,6 +52,8 @@ void Assign(char** variable, char* text);
 nx::Word CallDeclared(std::int32_t number, std::initializer_list<nx::Word> args);
 
 // True for the empty text (null or a lone zero byte).
-inline bool IsEmptyText(const char* text) { return !text || !*text; }
+inline bool IsEmptyText(const char* text) {
+  return !text || !*text;
+}
 
 }  // namespace installer

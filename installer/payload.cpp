@@ -6,6 +6,8 @@ extern "C" const std::uint8_t nx_payload_block[];
 
 namespace installer {
 
-const void* PayloadBlock() { return nx_payload_block; }
+const void* PayloadBlock() {
+  return nx_payload_block;
+}
 
 }  // namespace installer

@@ -32,7 +32,9 @@ void NX_STDCALL ExitProcedure() {
 }
 
 // The program's own start-up subroutine: nothing to do.
-std::int32_t StartupSubroutine() { return 0; }
+std::int32_t StartupSubroutine() {
+  return 0;
+}
 
 std::int32_t NX_STDCALL StartProcedure() {
   Gate().CallHelper(nx::kHelperInitialize, 0, 0, 0, 0, 0, 0);
@@ -41,7 +43,8 @@ std::int32_t NX_STDCALL StartProcedure() {
   g_window_list = Gate().MemAlloc(sizeof kEmptyArray);
   static_cast<std::int32_t*>(g_window_list)[0] = 1;
   static_cast<std::int32_t*>(g_window_list)[1] = 0;
-  Gate().CallHelper(nx::kHelperRegisterExit, reinterpret_cast<nx::Word>(&ExitProcedure), 0, 0, 0, 0, 0);
+  Gate().CallHelper(nx::kHelperRegisterExit, reinterpret_cast<nx::Word>(&ExitProcedure), 0, 0, 0, 0,
+                    0);
   StartupSubroutine();
   Gate().LoadStartupWindow(kStartupWindow);
   Gate().RunMessageLoop();

@@ -24,7 +24,9 @@ enum Declared : std::int32_t {
   kIsWindowVisible = 8,
 };
 
-nx::Word Ptr(const void* p) { return reinterpret_cast<nx::Word>(p); }
+nx::Word Ptr(const void* p) {
+  return reinterpret_cast<nx::Word>(p);
+}
 
 // A text of its own length copied from a filled buffer text.
 char* TrimmedCopy(const char* buffer) {
@@ -39,15 +41,18 @@ BOOL CALLBACK CollectTopWindow(HWND hwnd, LPARAM) {
   TopWindowRecord record = {};
   record.handle = Ptr(hwnd);
   DWORD process_id = 0;
-  record.thread_id = static_cast<std::uint32_t>(CallDeclared(kGetWindowThreadProcessId, {Ptr(hwnd), Ptr(&process_id)}));
+  record.thread_id = static_cast<std::uint32_t>(
+      CallDeclared(kGetWindowThreadProcessId, {Ptr(hwnd), Ptr(&process_id)}));
   record.process_id = process_id;
 
-  char* title_buffer = reinterpret_cast<char*>(Call(kCoreLib, kBlankText, {nx::ArgSlot::Int(256)}).low);
+  char* title_buffer =
+      reinterpret_cast<char*>(Call(kCoreLib, kBlankText, {nx::ArgSlot::Int(256)}).low);
   CallDeclared(kGetWindowTextA, {Ptr(hwnd), Ptr(title_buffer), 256});
   record.title = TrimmedCopy(title_buffer);
   Free(title_buffer);
 
-  char* class_buffer = reinterpret_cast<char*>(Call(kCoreLib, kBlankText, {nx::ArgSlot::Int(50)}).low);
+  char* class_buffer =
+      reinterpret_cast<char*>(Call(kCoreLib, kBlankText, {nx::ArgSlot::Int(50)}).low);
   CallDeclared(kGetClassNameA, {Ptr(hwnd), Ptr(class_buffer), 50});
   record.class_name = TrimmedCopy(class_buffer);
   Free(class_buffer);
@@ -69,25 +74,28 @@ std::int32_t NX_STDCALL EnumerateTopWindows(void** list) {
   return RecordCount(*list);
 }
 
-nx::Word NX_STDCALL FindProcessWindow(nx::Word process_id, char** title, nx::Word title_given, char** class_name,
-                                      nx::Word class_name_given) {
+nx::Word NX_STDCALL FindProcessWindow(nx::Word process_id, char** title, nx::Word title_given,
+                                      char** class_name, nx::Word class_name_given) {
   void* list = const_cast<std::int32_t*>(kEmptyArray);
   std::int32_t n = EnumerateTopWindows(&list);
   nx::Word result = 0;
   std::int32_t title_position = 0, class_position = 0;
   for (std::int32_t i = 0; i < n; ++i) {
     const TopWindowRecord& record = *RecordAt(list, i);
-    if (record.process_id != static_cast<std::uint32_t>(process_id) || !CallDeclared(kIsWindowVisible, {record.handle})) {
+    if (record.process_id != static_cast<std::uint32_t>(process_id) ||
+        !CallDeclared(kIsWindowVisible, {record.handle})) {
       continue;
     }
     if (title_given) {
       title_position = Call(kCoreLib, kFindText,
-                            {TextArg(record.title), TextArg(*title), nx::ArgSlot::None(), nx::ArgSlot::Logical(true)})
+                            {TextArg(record.title), TextArg(*title), nx::ArgSlot::None(),
+                             nx::ArgSlot::Logical(true)})
                            .AsInt();
     }
     if (class_name_given) {
-      class_position = Call(kCoreLib, kFindText, {TextArg(record.class_name), TextArg(*class_name),
-                                                  nx::ArgSlot::None(), nx::ArgSlot::Logical(true)})
+      class_position = Call(kCoreLib, kFindText,
+                            {TextArg(record.class_name), TextArg(*class_name), nx::ArgSlot::None(),
+                             nx::ArgSlot::Logical(true)})
                            .AsInt();
     }
     if (title_position > -1 && class_position > -1) {
@@ -99,21 +107,23 @@ nx::Word NX_STDCALL FindProcessWindow(nx::Word process_id, char** title, nx::Wor
   return result;
 }
 
-std::int32_t NX_STDCALL ShowNotice(char** message, nx::Word message_given, nx::Word style, nx::Word style_given,
-                                   char** caption, nx::Word caption_given, nx::Word owner, nx::Word owner_given) {
-  if (!owner_given) owner = FindProcessWindow(CallDeclared(kGetCurrentProcessId, {}), nullptr, 0, nullptr, 0);
+std::int32_t NX_STDCALL ShowNotice(char** message, nx::Word message_given, nx::Word style,
+                                   nx::Word style_given, char** caption, nx::Word caption_given,
+                                   nx::Word owner, nx::Word owner_given) {
+  if (!owner_given)
+    owner = FindProcessWindow(CallDeclared(kGetCurrentProcessId, {}), nullptr, 0, nullptr, 0);
   const char* caption_text = caption_given ? *caption : kNoticeCaption;
   if (!style_given) style = 0x40;
   const char* message_text = message_given ? *message : kEmptyText;
-  auto code = static_cast<std::int32_t>(CallDeclared(
-      kMessageBoxA, {owner, Ptr(message_text ? message_text : kEmptyText), Ptr(caption_text ? caption_text : kEmptyText),
-                     style}));
+  auto code = static_cast<std::int32_t>(
+      CallDeclared(kMessageBoxA, {owner, Ptr(message_text ? message_text : kEmptyText),
+                                  Ptr(caption_text ? caption_text : kEmptyText), style}));
   return code - 1;
 }
 
-void NX_STDCALL GuardSingleInstance(char** event_name, nx::Word event_name_given, nx::Word show_notice,
-                                    nx::Word show_notice_given, char** notice, nx::Word notice_given,
-                                    nx::Word style, nx::Word style_given) {
+void NX_STDCALL GuardSingleInstance(char** event_name, nx::Word event_name_given,
+                                    nx::Word show_notice, nx::Word show_notice_given, char** notice,
+                                    nx::Word notice_given, nx::Word style, nx::Word style_given) {
   // An omitted or empty name is the default name, in the caller's variable.
   char* own_name = const_cast<char*>(kEmptyText);
   if (!event_name_given) event_name = &own_name;

@@ -13,18 +13,19 @@ namespace installer {
 
 // Returns only when no other copy runs; otherwise shows the notice (when asked) and ends the
 // program with exit code 0.
-void NX_STDCALL GuardSingleInstance(char** event_name, nx::Word event_name_given, nx::Word show_notice,
-                                    nx::Word show_notice_given, char** notice, nx::Word notice_given,
-                                    nx::Word style, nx::Word style_given);
+void NX_STDCALL GuardSingleInstance(char** event_name, nx::Word event_name_given,
+                                    nx::Word show_notice, nx::Word show_notice_given, char** notice,
+                                    nx::Word notice_given, nx::Word style, nx::Word style_given);
 
 // A message box owned by the process's first visible top-level window; the button code - 1.
-std::int32_t NX_STDCALL ShowNotice(char** message, nx::Word message_given, nx::Word style, nx::Word style_given,
-                                   char** caption, nx::Word caption_given, nx::Word owner, nx::Word owner_given);
+std::int32_t NX_STDCALL ShowNotice(char** message, nx::Word message_given, nx::Word style,
+                                   nx::Word style_given, char** caption, nx::Word caption_given,
+                                   nx::Word owner, nx::Word owner_given);
 
 // The first visible top-level window of the process whose title and class contain the given
 // texts (ignoring case), or 0.
-nx::Word NX_STDCALL FindProcessWindow(nx::Word process_id, char** title, nx::Word title_given, char** class_name,
-                                      nx::Word class_name_given);
+nx::Word NX_STDCALL FindProcessWindow(nx::Word process_id, char** title, nx::Word title_given,
+                                      char** class_name, nx::Word class_name_given);
 
 // Fills the caller's list with the top-level windows; returns their number.
 std::int32_t NX_STDCALL EnumerateTopWindows(void** list);

@@ -23,10 +23,13 @@ TopWindowRecord** Elements(const void* list) {
 }  // namespace
 
 std::int32_t RecordCount(const void* list) {
-  return static_cast<std::int32_t>(nx::ArrayView{static_cast<const std::int32_t*>(list)}.ElementCount());
+  return static_cast<std::int32_t>(
+      nx::ArrayView{static_cast<const std::int32_t*>(list)}.ElementCount());
 }
 
-TopWindowRecord* RecordAt(const void* list, std::int32_t index) { return Elements(list)[index]; }
+TopWindowRecord* RecordAt(const void* list, std::int32_t index) {
+  return Elements(list)[index];
+}
 
 TopWindowRecord* CopyRecord(const TopWindowRecord& record) {
   auto* copy = static_cast<TopWindowRecord*>(Gate().MemAlloc(sizeof(TopWindowRecord)));
@@ -47,10 +50,11 @@ void FreeRecord(TopWindowRecord* record) {
 
 void AppendCopy(void** list, const TopWindowRecord& record) {
   // Helper 2 gives a constant array a heap copy before it is changed in place.
-  Gate().CallHelper(nx::kHelperMakeArrayWritable, sizeof(TopWindowRecord*), reinterpret_cast<nx::Word>(list), 0, 0,
-                    0, 0);
+  Gate().CallHelper(nx::kHelperMakeArrayWritable, sizeof(TopWindowRecord*),
+                    reinterpret_cast<nx::Word>(list), 0, 0, 0, 0);
   std::int32_t n = RecordCount(*list);
-  std::int32_t bytes = static_cast<std::int32_t>(2 * sizeof(std::int32_t) + (n + 1) * sizeof(TopWindowRecord*));
+  std::int32_t bytes =
+      static_cast<std::int32_t>(2 * sizeof(std::int32_t) + (n + 1) * sizeof(TopWindowRecord*));
   *list = Gate().MemRealloc(*list, bytes);
   auto* header = static_cast<std::int32_t*>(*list);
   header[0] = 1;
@@ -60,7 +64,8 @@ void AppendCopy(void** list, const TopWindowRecord& record) {
 
 void* CopyList(const void* list) {
   std::int32_t n = RecordCount(list);
-  std::int32_t bytes = static_cast<std::int32_t>(2 * sizeof(std::int32_t) + n * sizeof(TopWindowRecord*));
+  std::int32_t bytes =
+      static_cast<std::int32_t>(2 * sizeof(std::int32_t) + n * sizeof(TopWindowRecord*));
   auto* header = static_cast<std::int32_t*>(Gate().MemAlloc(bytes));
   header[0] = 1;
   header[1] = n;

@@ -28,9 +28,9 @@ inline constexpr std::int32_t kHeight = 3;
 inline constexpr std::int32_t kVisible = 5;
 inline constexpr std::int32_t kDisabled = 6;
 // Own properties of the units used here.
-inline constexpr std::int32_t kContent = 8;    // edit box
-inline constexpr std::int32_t kInterval = 8;   // timer (ms)
-inline constexpr std::int32_t kCaption = 8;    // transparent label
-inline constexpr std::int32_t kChecked = 18;   // check box
+inline constexpr std::int32_t kContent = 8;   // edit box
+inline constexpr std::int32_t kInterval = 8;  // timer (ms)
+inline constexpr std::int32_t kCaption = 8;   // transparent label
+inline constexpr std::int32_t kChecked = 18;  // check box
 
 }  // namespace installer

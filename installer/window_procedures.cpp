@@ -86,7 +86,8 @@ nx::ProcResult NX_STDCALL OnProgressTick() {
 }
 
 nx::ProcResult NX_STDCALL OnQuitClicked() {
-  nx::ArgSlot answer = Call(kCoreLib, kMessageBox, {TextArg(kQuitQuestion), nx::ArgSlot::Int(4), TextArg(kHintCaption)});
+  nx::ArgSlot answer = Call(kCoreLib, kMessageBox,
+                            {TextArg(kQuitQuestion), nx::ArgSlot::Int(4), TextArg(kHintCaption)});
   if (answer.AsInt() == 5) Gate().EndProgram(0);  // Yes
   return kNoValue;
 }

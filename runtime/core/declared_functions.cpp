@@ -11,11 +11,12 @@ namespace {
 
 // Searched in this order for a function declared without a DLL name.
 constexpr const char* kStandardLibraries[] = {"Kernel32.dll", "Gdi32.dll", "User32.dll",
-                                               "Advapi32.dll", "Mpr.dll", "Shell32.dll"};
+                                              "Advapi32.dll", "Mpr.dll",   "Shell32.dll"};
 
 }  // namespace
 
-void DeclaredFunctions::Load(std::int32_t count, const char* const* dlls, const char* const* names) {
+void DeclaredFunctions::Load(std::int32_t count, const char* const* dlls,
+                             const char* const* names) {
   Release();
   if (count <= 0) return;
   dlls_.resize(count);

@@ -29,7 +29,9 @@ constexpr std::array<Caller, sizeof...(N)> MakeCallers(std::index_sequence<N...>
 // One caller per argument count: the procedure's own arity decides how many words it removes.
 constexpr auto kCallers = MakeCallers(std::make_index_sequence<kMaxProcedureWords + 1>{});
 
-Word Word32(std::uint32_t v) { return static_cast<Word>(v); }
+Word Word32(std::uint32_t v) {
+  return static_cast<Word>(v);
+}
 
 // Runs the procedure of a found target with the current event source recorded around it.
 ProcResult CallWithSource(std::uint32_t window_id, std::uint32_t unit_id, Word handler,
@@ -67,13 +69,22 @@ int MarshalTypedArguments(const TypedArgument* args, int count, Word* words) {
       two_words = true;
     } else {
       switch (a.kind) {
-        case kKindByte: one = Word32(static_cast<std::uint32_t>(a.low) & 0xFF); break;
-        case kKindShort: one = Word32(static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(a.low)))); break;
+        case kKindByte:
+          one = Word32(static_cast<std::uint32_t>(a.low) & 0xFF);
+          break;
+        case kKindShort:
+          one = Word32(static_cast<std::uint32_t>(
+              static_cast<std::int32_t>(static_cast<std::int16_t>(a.low))));
+          break;
         case kKindDateTime:
         case kKindPair:
         case kKindLong:
-        case kKindDouble: two_words = true; break;
-        default: one = a.low; break;
+        case kKindDouble:
+          two_words = true;
+          break;
+        default:
+          one = a.low;
+          break;
       }
     }
     if (two_words) {
@@ -89,10 +100,12 @@ int MarshalTypedArguments(const TypedArgument* args, int count, Word* words) {
 std::int32_t RaiseSimpleEvent(SimpleEventRecord* record) {
   Application& app = Application::Get();
   if (app.Busy()) return 0;
-  EventTarget target = app.Windows().FindEventTarget(record->window_id, record->unit_id, record->event);
+  EventTarget target =
+      app.Windows().FindEventTarget(record->window_id, record->unit_id, record->event);
   if (!target.handler) return 0;
   Word words[5];
-  int count = record->argument_count < 0 ? 0 : (record->argument_count > 5 ? 5 : record->argument_count);
+  int count =
+      record->argument_count < 0 ? 0 : (record->argument_count > 5 ? 5 : record->argument_count);
   for (int i = 0; i < count; ++i) words[i] = Word32(record->arguments[i]);
   ProcResult r = CallWithSource(record->window_id, target.unit_id, target.handler, words, count);
   if (r.has_value) {
@@ -105,10 +118,12 @@ std::int32_t RaiseSimpleEvent(SimpleEventRecord* record) {
 std::int32_t RaiseTypedEvent(TypedEventRecord* record) {
   Application& app = Application::Get();
   if (app.Busy()) return 0;
-  EventTarget target = app.Windows().FindEventTarget(record->window_id, record->unit_id, record->event);
+  EventTarget target =
+      app.Windows().FindEventTarget(record->window_id, record->unit_id, record->event);
   if (!target.handler) return 0;
   Word words[kMaxProcedureWords];
-  int count = record->argument_count < 0 ? 0 : (record->argument_count > 12 ? 12 : record->argument_count);
+  int count =
+      record->argument_count < 0 ? 0 : (record->argument_count > 12 ? 12 : record->argument_count);
   int n = MarshalTypedArguments(record->arguments, count, words);
   ProcResult r = CallWithSource(record->window_id, target.unit_id, target.handler, words, n);
   if (r.has_value) {

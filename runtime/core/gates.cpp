@@ -10,7 +10,9 @@
 namespace nx {
 namespace {
 
-void GateRaiseRuntimeError(std::int32_t code) { RaiseRuntimeError(code); }
+void GateRaiseRuntimeError(std::int32_t code) {
+  RaiseRuntimeError(code);
+}
 
 Word GateCallSystemFunction(std::int32_t number, std::int32_t count, const Word* args) {
   Word entry = Application::Get().Declared().Resolve(number);
@@ -24,12 +26,13 @@ ArgSlot GateCallCoreCommand(CommandFn command, std::int32_t count, ArgSlot* args
 }
 
 // The library position only names the owner; the implementation is all the gate needs.
-ArgSlot GateCallLibraryCommand(std::int32_t /*library*/, CommandFn command, std::int32_t count, ArgSlot* args) {
+ArgSlot GateCallLibraryCommand(std::int32_t /*library*/, CommandFn command, std::int32_t count,
+                               ArgSlot* args) {
   return GateCallCoreCommand(command, count, args);
 }
 
-std::uint64_t GateReadProperty(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t property,
-                               std::int32_t member) {
+std::uint64_t GateReadProperty(std::uint32_t window_id, std::uint32_t unit_id,
+                               std::int32_t property, std::int32_t member) {
   return Application::Get().Windows().ReadProperty(window_id, unit_id, property, member);
 }
 
@@ -38,7 +41,9 @@ void GateWriteProperty(std::uint32_t window_id, std::uint32_t unit_id, std::int3
   Application::Get().Windows().WriteProperty(window_id, unit_id, property, member, low, high);
 }
 
-void GateEndProgram(std::int32_t exit_code) { Application::Get().EndProgram(exit_code); }
+void GateEndProgram(std::int32_t exit_code) {
+  Application::Get().EndProgram(exit_code);
+}
 
 void GateRunMessageLoop() {
   Application& app = Application::Get();
@@ -53,14 +58,25 @@ void GateLoadStartupWindow(std::uint32_t window_id) {
 }
 
 constexpr GateTable kGates = {
-    &GateRaiseRuntimeError, &GateCallSystemFunction, &GateCallLibraryCommand, &GateCallCoreCommand,
-    &GateReadProperty,      &GateWriteProperty,      &MemAlloc,               &MemRealloc,
-    &MemFree,               &GateEndProgram,         &GateRunMessageLoop,     &GateLoadStartupWindow,
+    &GateRaiseRuntimeError,
+    &GateCallSystemFunction,
+    &GateCallLibraryCommand,
+    &GateCallCoreCommand,
+    &GateReadProperty,
+    &GateWriteProperty,
+    &MemAlloc,
+    &MemRealloc,
+    &MemFree,
+    &GateEndProgram,
+    &GateRunMessageLoop,
+    &GateLoadStartupWindow,
     &CallHelper,
 };
 
 }  // namespace
 
-const GateTable& Gates() { return kGates; }
+const GateTable& Gates() {
+  return kGates;
+}
 
 }  // namespace nx

@@ -13,12 +13,13 @@ struct GateTable {
   // 1: calls declared function `number` with `count` words; checks the stack (error 6).
   Word (*CallSystemFunction)(std::int32_t number, std::int32_t count, const Word* args);
   // 2: calls a command of library `library` (0-based position in the library table).
-  ArgSlot (*CallLibraryCommand)(std::int32_t library, CommandFn command, std::int32_t count, ArgSlot* args);
+  ArgSlot (*CallLibraryCommand)(std::int32_t library, CommandFn command, std::int32_t count,
+                                ArgSlot* args);
   // 3: calls a command of the core library.
   ArgSlot (*CallCoreCommand)(CommandFn command, std::int32_t count, ArgSlot* args);
   // 4: one property of one unit; texts and byte arrays come back as new blocks.
-  std::uint64_t (*ReadProperty)(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t property,
-                                std::int32_t member);
+  std::uint64_t (*ReadProperty)(std::uint32_t window_id, std::uint32_t unit_id,
+                                std::int32_t property, std::int32_t member);
   // 5
   void (*WriteProperty)(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t property,
                         std::int32_t member, Word low, std::uint32_t high);

@@ -19,7 +19,8 @@ void CloseSearch(Word* handle) {
 
 bool Admitted(const WIN32_FIND_DATAA& data, std::uint32_t attributes) {
   if (std::strcmp(data.cFileName, ".") == 0 || std::strcmp(data.cFileName, "..") == 0) return false;
-  constexpr DWORD kSelective = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  constexpr DWORD kSelective =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   return (data.dwFileAttributes & kSelective & ~attributes) == 0;
 }
 
@@ -51,7 +52,8 @@ char* FindFileHelper(const char* pattern, std::uint32_t attributes, Word* handle
 void MakeArrayWritable(std::int32_t element_size, void** variable) {
   if (!*variable || !Application::Get().InConstants(*variable)) return;
   ArrayView view{static_cast<const std::int32_t*>(*variable)};
-  std::size_t bytes = view.HeaderBytes() + static_cast<std::size_t>(view.ElementCount()) * element_size;
+  std::size_t bytes =
+      view.HeaderBytes() + static_cast<std::size_t>(view.ElementCount()) * element_size;
   void* copy = MemAlloc(static_cast<std::int32_t>(bytes));
   std::memcpy(copy, *variable, bytes);
   *variable = copy;
@@ -61,8 +63,9 @@ std::uint64_t CallHelper(std::int32_t number, Word a, Word b, Word c, Word d, Wo
   Application& app = Application::Get();
   switch (number) {
     case 0:
-      return reinterpret_cast<Word>(
-          FindFileHelper(reinterpret_cast<const char*>(a), static_cast<std::uint32_t>(b), reinterpret_cast<Word*>(d)));
+      return reinterpret_cast<Word>(FindFileHelper(reinterpret_cast<const char*>(a),
+                                                   static_cast<std::uint32_t>(b),
+                                                   reinterpret_cast<Word*>(d)));
     case 1: {
       Word handle = a;
       CloseSearch(&handle);

@@ -44,7 +44,8 @@ void* MemRealloc(void* block, std::int32_t size) {
   const Application& app = Application::Get();
   if (app.InConstants(block)) {
     void* copy = MemAlloc(size);
-    std::size_t available = static_cast<std::size_t>(app.ConstantsEnd() - static_cast<const std::uint8_t*>(block));
+    std::size_t available =
+        static_cast<std::size_t>(app.ConstantsEnd() - static_cast<const std::uint8_t*>(block));
     std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size < 0 ? 0 : size), available);
     std::memcpy(copy, block, n);
     return copy;
@@ -71,11 +72,13 @@ char* NewText(std::string_view text) {
 
 void* NewByteArray(const void* bytes, std::int32_t count) {
   if (count < 0) count = 0;
-  auto* p = static_cast<std::uint8_t*>(MemAlloc(static_cast<std::int32_t>(sizeof(ByteArrayHeader)) + count));
+  auto* p = static_cast<std::uint8_t*>(
+      MemAlloc(static_cast<std::int32_t>(sizeof(ByteArrayHeader)) + count));
   auto* header = reinterpret_cast<ByteArrayHeader*>(p);
   header->dimensions = 1;
   header->count = count;
-  if (count > 0 && bytes) std::memcpy(p + sizeof(ByteArrayHeader), bytes, static_cast<std::size_t>(count));
+  if (count > 0 && bytes)
+    std::memcpy(p + sizeof(ByteArrayHeader), bytes, static_cast<std::size_t>(count));
   return p;
 }
 
@@ -83,6 +86,8 @@ std::int32_t TextLength(const char* text) {
   return text ? static_cast<std::int32_t>(std::strlen(text)) : 0;
 }
 
-const char* EmptyText() { return kEmptyText; }
+const char* EmptyText() {
+  return kEmptyText;
+}
 
 }  // namespace nx

@@ -19,7 +19,7 @@ void MemFree(void* block);
 void* MemAllocOrNull(std::int32_t size);
 
 // Value constructors on the heap, owned by the caller.
-char* NewText(std::string_view text);            // null for the empty text
+char* NewText(std::string_view text);                       // null for the empty text
 void* NewByteArray(const void* bytes, std::int32_t count);  // {1, count, bytes}
 // Length in bytes of a text value; null counts 0.
 std::int32_t TextLength(const char* text);

@@ -28,7 +28,9 @@ struct IdleState {
 IdleState g_idle_state;
 
 // The framework's own idle work: nothing to do in this layer.
-bool FrameworkIdle(long /*count*/) { return false; }
+bool FrameworkIdle(long /*count*/) {
+  return false;
+}
 
 bool IdleHandler(long count) {
   Application& app = Application::Get();
@@ -119,7 +121,9 @@ void ClearIdleLists() {
   g_idle.arguments.clear();
 }
 
-std::size_t IdleListSize() { return g_idle.windows.size(); }
+std::size_t IdleListSize() {
+  return g_idle.windows.size();
+}
 
 void RunIdleLists() {
   for (std::size_t i = g_idle.windows.size(); i-- > 0;) {

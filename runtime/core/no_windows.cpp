@@ -26,7 +26,8 @@ class NoWindowSystem final : public WindowSystem {
   std::uint64_t ReadProperty(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t) override {
     ReportRuntimeError(kMsgPropertyNoWindow, 0);
   }
-  void WriteProperty(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, Word, std::uint32_t) override {
+  void WriteProperty(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, Word,
+                     std::uint32_t) override {
     ReportRuntimeError(kMsgPropertyNoWindow, 0);
   }
 };

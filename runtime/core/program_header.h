@@ -23,24 +23,24 @@ using InterfaceFn = void* (*)(std::int32_t code);
 
 // Type flags of a unit type descriptor.
 enum TypeFlag : std::uint32_t {
-  kTypeCanRaiseEvents = 0x4,         // bit 2
-  kTypeHasPreFilter = 0x20,          // bit 5: asked with interface code 11
-  kTypeCanRaiseEventsAlt = 0x40,     // bit 6
-  kTypeReparentsChildren = 0x80,     // bit 7: rebuild moves child windows across
-  kTypeMultiPage = 0x100,            // bit 8
-  kTypeContainsHandles = 0x200,      // bit 9: descendants of the control count as the unit
-  kTypeOptionButton = 0x400,         // bit 10
-  kTypeButton = 0x800,               // bit 11
-  kTypeCheckBox = 0x1000,            // bit 12
-  kTypeLabel = 0x2000,               // bit 13
-  kTypeFocusContainer = 0x4000,      // bit 14
-  kTypeNeverShown = 0x8000,          // bit 15
-  kTypeNoFirstFocus = 0x10000,       // bit 16
-  kTypeNeedsCleanup = 0x80000,       // bit 19
-  kTypeDocked = 0x100000,            // bit 20
+  kTypeCanRaiseEvents = 0x4,           // bit 2
+  kTypeHasPreFilter = 0x20,            // bit 5: asked with interface code 11
+  kTypeCanRaiseEventsAlt = 0x40,       // bit 6
+  kTypeReparentsChildren = 0x80,       // bit 7: rebuild moves child windows across
+  kTypeMultiPage = 0x100,              // bit 8
+  kTypeContainsHandles = 0x200,        // bit 9: descendants of the control count as the unit
+  kTypeOptionButton = 0x400,           // bit 10
+  kTypeButton = 0x800,                 // bit 11
+  kTypeCheckBox = 0x1000,              // bit 12
+  kTypeLabel = 0x2000,                 // bit 13
+  kTypeFocusContainer = 0x4000,        // bit 14
+  kTypeNeverShown = 0x8000,            // bit 15
+  kTypeNoFirstFocus = 0x10000,         // bit 16
+  kTypeNeedsCleanup = 0x80000,         // bit 19
+  kTypeDocked = 0x100000,              // bit 20
   kTypeContainsHandlesAlt = 0x200000,  // bit 21
-  kTypeDragAnywhere = 0x4000000,     // bit 26: labels, picture boxes, shape boxes
-  kTypeNoRebuild = 0x10,             // bit 4
+  kTypeDragAnywhere = 0x4000000,       // bit 26: labels, picture boxes, shape boxes
+  kTypeNoRebuild = 0x10,               // bit 4
 };
 
 // Property value kinds (the low 16 bits of a property descriptor's kind).

@@ -55,6 +55,8 @@ void ReportRuntimeError(const char* message, std::int32_t code) {
   app.EndProgram(-1);
 }
 
-void RaiseRuntimeError(std::int32_t code) { ReportRuntimeError(RuntimeErrorMessage(code), code); }
+void RaiseRuntimeError(std::int32_t code) {
+  ReportRuntimeError(RuntimeErrorMessage(code), code);
+}
 
 }  // namespace nx

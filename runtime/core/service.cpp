@@ -17,8 +17,8 @@ Word NX_STDCALL RuntimeService(std::int32_t code, Word a, Word b) {
   switch (code) {
     case kSvcRegisterIdle: {
       auto* words = reinterpret_cast<const Word*>(a);
-      RegisterIdleProcedure(reinterpret_cast<HWND>(words[0]), reinterpret_cast<IdleProcedure>(words[1]),
-                            words[2]);
+      RegisterIdleProcedure(reinterpret_cast<HWND>(words[0]),
+                            reinterpret_cast<IdleProcedure>(words[1]), words[2]);
       return 0;
     }
     case kSvcUnregisterIdle:
@@ -29,7 +29,8 @@ Word NX_STDCALL RuntimeService(std::int32_t code, Word a, Word b) {
       return 0;
     case kSvcToInt32: {
       std::int32_t v = 0;
-      if (!NumericToInt32(*reinterpret_cast<const ArgSlot*>(a), &v)) ReportRuntimeError(kMsgNotNumeric, 0);
+      if (!NumericToInt32(*reinterpret_cast<const ArgSlot*>(a), &v))
+        ReportRuntimeError(kMsgNotNumeric, 0);
       return static_cast<Word>(static_cast<std::uint32_t>(v));
     }
     case kSvcProgramFolder:
@@ -38,7 +39,8 @@ Word NX_STDCALL RuntimeService(std::int32_t code, Word a, Word b) {
       return reinterpret_cast<Word>(app.ProgramFileName().c_str());
     case kSvcLoadWindow: {
       auto* words = reinterpret_cast<const Word*>(a);
-      bool ok = windows.LoadWindow(static_cast<std::uint32_t>(words[0]), reinterpret_cast<void*>(words[1]),
+      bool ok = windows.LoadWindow(static_cast<std::uint32_t>(words[0]),
+                                   reinterpret_cast<void*>(words[1]),
                                    static_cast<std::int32_t>(words[2]));
       return ok ? 0 : static_cast<Word>(-1);
     }
@@ -46,7 +48,8 @@ Word NX_STDCALL RuntimeService(std::int32_t code, Word a, Word b) {
       return reinterpret_cast<Word>(
           windows.FindWindowObject(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b)));
     case kSvcWindowObjectOrError: {
-      void* object = windows.FindWindowObject(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
+      void* object =
+          windows.FindWindowObject(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
       if (!object) ReportRuntimeError(kMsgObjectMissing, 0);
       return reinterpret_cast<Word>(object);
     }

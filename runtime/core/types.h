@@ -43,10 +43,12 @@ inline constexpr DataKind kTypeWindow = 0x00010001;
 inline constexpr DataKind kTypeMenuItem = 0x00010003;
 
 constexpr bool IsNumericKind(DataKind k) {
-  return k == kKindByte || k == kKindShort || k == kKindInt || k == kKindLong ||
-         k == kKindFloat || k == kKindDouble;
+  return k == kKindByte || k == kKindShort || k == kKindInt || k == kKindLong || k == kKindFloat ||
+         k == kKindDouble;
 }
-constexpr bool IsLibraryType(DataKind k) { return (k & 0x80000000u) == 0 && k != 0; }
+constexpr bool IsLibraryType(DataKind k) {
+  return (k & 0x80000000u) == 0 && k != 0;
+}
 constexpr DataKind MakeLibraryType(std::uint32_t library, std::uint32_t type) {
   return (library << 16) | type;
 }
@@ -73,7 +75,9 @@ struct ArgSlot {
   static ArgSlot Int(std::int32_t v) { return {static_cast<std::uint32_t>(v), 0, kKindInt}; }
   static ArgSlot Logical(bool v) { return {v ? 1u : 0u, 0, kKindLogical}; }
   static ArgSlot Text(const char* t) { return {reinterpret_cast<Word>(t), 0, kKindText}; }
-  static ArgSlot Bytes(const void* block) { return {reinterpret_cast<Word>(block), 0, kKindByteArray}; }
+  static ArgSlot Bytes(const void* block) {
+    return {reinterpret_cast<Word>(block), 0, kKindByteArray};
+  }
   static ArgSlot Long(std::int64_t v);
   static ArgSlot Double(double v, DataKind kind = kKindDouble);
   static ArgSlot Float(float v);
@@ -124,7 +128,8 @@ struct ArrayView {
   std::size_t HeaderBytes() const { return sizeof(std::int32_t) * (1 + (header ? header[0] : 0)); }
   template <typename T>
   T* Elements() const {
-    return reinterpret_cast<T*>(const_cast<char*>(reinterpret_cast<const char*>(header) + HeaderBytes()));
+    return reinterpret_cast<T*>(
+        const_cast<char*>(reinterpret_cast<const char*>(header) + HeaderBytes()));
   }
 };
 

@@ -22,13 +22,15 @@ float ArgSlot::AsFloat() const {
 
 ArgSlot ArgSlot::Long(std::int64_t v) {
   auto u = static_cast<std::uint64_t>(v);
-  return {static_cast<Word>(static_cast<std::uint32_t>(u)), static_cast<std::uint32_t>(u >> 32), kKindLong};
+  return {static_cast<Word>(static_cast<std::uint32_t>(u)), static_cast<std::uint32_t>(u >> 32),
+          kKindLong};
 }
 
 ArgSlot ArgSlot::Double(double v, DataKind kind) {
   std::uint64_t bits;
   std::memcpy(&bits, &v, sizeof bits);
-  return {static_cast<Word>(static_cast<std::uint32_t>(bits)), static_cast<std::uint32_t>(bits >> 32), kind};
+  return {static_cast<Word>(static_cast<std::uint32_t>(bits)),
+          static_cast<std::uint32_t>(bits >> 32), kind};
 }
 
 ArgSlot ArgSlot::Float(float v) {
@@ -103,7 +105,8 @@ std::string ValueToText(const ArgSlot& value) {
       std::snprintf(buffer, sizeof buffer, "%u", static_cast<unsigned>(value.low & 0xFF));
       return buffer;
     case kKindShort:
-      std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(static_cast<std::int16_t>(value.low)));
+      std::snprintf(buffer, sizeof buffer, "%d",
+                    static_cast<int>(static_cast<std::int16_t>(value.low)));
       return buffer;
     case kKindInt:
       std::snprintf(buffer, sizeof buffer, "%d", value.AsInt());
@@ -135,13 +138,26 @@ std::int32_t TruncateToInt32(double v) {
 
 bool NumericToInt32(const ArgSlot& value, std::int32_t* out) {
   switch (value.kind) {
-    case kKindByte: *out = static_cast<std::int32_t>(value.low & 0xFF); return true;
-    case kKindShort: *out = static_cast<std::int16_t>(value.low); return true;
-    case kKindInt: *out = value.AsInt(); return true;
-    case kKindLong: *out = static_cast<std::int32_t>(static_cast<std::uint32_t>(value.low)); return true;
-    case kKindFloat: *out = TruncateToInt32(value.AsFloat()); return true;
-    case kKindDouble: *out = TruncateToInt32(value.AsDouble()); return true;
-    default: return false;
+    case kKindByte:
+      *out = static_cast<std::int32_t>(value.low & 0xFF);
+      return true;
+    case kKindShort:
+      *out = static_cast<std::int16_t>(value.low);
+      return true;
+    case kKindInt:
+      *out = value.AsInt();
+      return true;
+    case kKindLong:
+      *out = static_cast<std::int32_t>(static_cast<std::uint32_t>(value.low));
+      return true;
+    case kKindFloat:
+      *out = TruncateToInt32(value.AsFloat());
+      return true;
+    case kKindDouble:
+      *out = TruncateToInt32(value.AsDouble());
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -13,8 +13,8 @@ namespace nx {
 
 // Where an event goes: the procedure bound to it, and the unit that is its source.
 struct EventTarget {
-  Word handler;            // entry address of the event procedure, 0 when none is bound
-  std::uint32_t unit_id;   // the unit id recorded as the current event source
+  Word handler;           // entry address of the event procedure, 0 when none is bound
+  std::uint32_t unit_id;  // the unit id recorded as the current event source
 };
 
 class WindowSystem {
@@ -43,7 +43,7 @@ class WindowSystem {
   // 2006: the live window object (an nx::Wnd) of a window or unit, or null.
   virtual void* FindWindowObject(std::uint32_t window_id, std::uint32_t unit_id) = 0;
   virtual std::uint32_t UnitTypeId(std::uint32_t window_id, std::uint32_t unit_id) = 0;  // 2022
-  virtual void WindowDestroyed(std::uint32_t window_id, std::uint32_t unit_id) = 0;  // 2000
+  virtual void WindowDestroyed(std::uint32_t window_id, std::uint32_t unit_id) = 0;      // 2000
   // Any other code the window system answers (1000, ...). False when it does not know it.
   virtual bool Service(std::int32_t code, Word a, Word b, Word* result) = 0;
 

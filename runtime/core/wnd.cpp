@@ -24,8 +24,8 @@ Wnd* Wnd::FromHandle(HWND hwnd) {
   return hwnd ? static_cast<Wnd*>(GetPropA(hwnd, kObjectProperty)) : nullptr;
 }
 
-bool Wnd::RegisterWndClass(const char* class_name, UINT class_style, HCURSOR cursor, HBRUSH background,
-                           HICON icon) {
+bool Wnd::RegisterWndClass(const char* class_name, UINT class_style, HCURSOR cursor,
+                           HBRUSH background, HICON icon) {
   WNDCLASSA existing;
   HINSTANCE instance = GetModuleHandleA(nullptr);
   if (GetClassInfoA(instance, class_name, &existing)) return true;
@@ -54,21 +54,21 @@ void Wnd::Detach() {
   hwnd_ = nullptr;
 }
 
-HWND Wnd::Create(DWORD ex_style, const char* class_name, const char* title, DWORD style, int x, int y,
-                 int width, int height, HWND parent, HMENU menu_or_id) {
+HWND Wnd::Create(DWORD ex_style, const char* class_name, const char* title, DWORD style, int x,
+                 int y, int width, int height, HWND parent, HMENU menu_or_id) {
   Wnd* outer = t_creating;
   t_creating = this;
-  HWND hwnd = CreateWindowExA(ex_style, class_name, title, style, x, y, width, height, parent, menu_or_id,
-                              GetModuleHandleA(nullptr), nullptr);
+  HWND hwnd = CreateWindowExA(ex_style, class_name, title, style, x, y, width, height, parent,
+                              menu_or_id, GetModuleHandleA(nullptr), nullptr);
   t_creating = outer;
   if (!hwnd) Detach();
   return hwnd;
 }
 
-HWND Wnd::CreateSubclassed(DWORD ex_style, const char* class_name, const char* title, DWORD style, int x,
-                           int y, int width, int height, HWND parent, HMENU menu_or_id) {
-  HWND hwnd = CreateWindowExA(ex_style, class_name, title, style, x, y, width, height, parent, menu_or_id,
-                              GetModuleHandleA(nullptr), nullptr);
+HWND Wnd::CreateSubclassed(DWORD ex_style, const char* class_name, const char* title, DWORD style,
+                           int x, int y, int width, int height, HWND parent, HMENU menu_or_id) {
+  HWND hwnd = CreateWindowExA(ex_style, class_name, title, style, x, y, width, height, parent,
+                              menu_or_id, GetModuleHandleA(nullptr), nullptr);
   if (!hwnd) return nullptr;
   Attach(hwnd);
   original_ = reinterpret_cast<WNDPROC>(

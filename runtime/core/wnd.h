@@ -29,8 +29,8 @@ class Wnd {
   HWND Create(DWORD ex_style, const char* class_name, const char* title, DWORD style, int x, int y,
               int width, int height, HWND parent, HMENU menu_or_id);
   // Creates a window of a system class (e.g. "BUTTON") and subclasses it.
-  HWND CreateSubclassed(DWORD ex_style, const char* class_name, const char* title, DWORD style, int x,
-                        int y, int width, int height, HWND parent, HMENU menu_or_id);
+  HWND CreateSubclassed(DWORD ex_style, const char* class_name, const char* title, DWORD style,
+                        int x, int y, int width, int height, HWND parent, HMENU menu_or_id);
 
   // Registers a window class whose procedure binds Wnd objects. Repeated calls are harmless.
   static bool RegisterWndClass(const char* class_name, UINT class_style, HCURSOR cursor,

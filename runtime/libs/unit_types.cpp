@@ -23,65 +23,65 @@ namespace nx {
 
 // "系统核心支持库": only the types the program places have descriptors.
 extern const TypeDescriptor kCoreTypes[kCoreTypeCount] = {
-    kWindowType,  //  1 "窗口" Window
-    {},  //  2
-    {},  //  3
-    {},  //  4
-    kEditBoxType,  //  5 "编辑框" EditBox
+    kWindowType,      //  1 "窗口" Window
+    {},               //  2
+    {},               //  3
+    {},               //  4
+    kEditBoxType,     //  5 "编辑框" EditBox
     kPictureBoxType,  //  6 "图片框" PicBox
-    kShapeBoxType,  //  7 "外形框" ShapeBox
-    {},  //  8
-    {},  //  9
-    kLabelType,  // 10 "标签" Label
-    kButtonType,  // 11 "按钮" Button
-    kCheckBoxType,  // 12 "选择框" CheckBox
-    {},  // 13
-    {},  // 14
-    {},  // 15
-    {},  // 16
-    {},  // 17
-    {},  // 18
-    {},  // 19
-    {},  // 20
-    {},  // 21
-    {},  // 22
-    {},  // 23
-    {},  // 24
-    {},  // 25
-    {},  // 26
-    {},  // 27
-    {},  // 28
-    kHyperlinkType,  // 29 "超级链接框" HyperLinker
-    {},  // 30
-    {},  // 31
-    kTimerType,  // 32 "时钟" Timer
-    {},  // 33
-    {},  // 34
-    {},  // 35
-    {},  // 36
-    {},  // 37
-    {},  // 38
-    {},  // 39
-    {},  // 40
-    {},  // 41
-    {},  // 42
-    {},  // 43
-    {},  // 44
-    {},  // 45
-    {},  // 46
-    {},  // 47
-    {},  // 48
-    {},  // 49
-    {},  // 50
-    {},  // 51
+    kShapeBoxType,    //  7 "外形框" ShapeBox
+    {},               //  8
+    {},               //  9
+    kLabelType,       // 10 "标签" Label
+    kButtonType,      // 11 "按钮" Button
+    kCheckBoxType,    // 12 "选择框" CheckBox
+    {},               // 13
+    {},               // 14
+    {},               // 15
+    {},               // 16
+    {},               // 17
+    {},               // 18
+    {},               // 19
+    {},               // 20
+    {},               // 21
+    {},               // 22
+    {},               // 23
+    {},               // 24
+    {},               // 25
+    {},               // 26
+    {},               // 27
+    {},               // 28
+    kHyperlinkType,   // 29 "超级链接框" HyperLinker
+    {},               // 30
+    {},               // 31
+    kTimerType,       // 32 "时钟" Timer
+    {},               // 33
+    {},               // 34
+    {},               // 35
+    {},               // 36
+    {},               // 37
+    {},               // 38
+    {},               // 39
+    {},               // 40
+    {},               // 41
+    {},               // 42
+    {},               // 43
+    {},               // 44
+    {},               // 45
+    {},               // 46
+    {},               // 47
+    {},               // 48
+    {},               // 49
+    {},               // 50
+    {},               // 51
 };
 
 // "扩展界面支持库一".
 extern const TypeDescriptor kExtendedUiTypes[kExtendedUiTypeCount] = {
-    {},  // 1
-    {},  // 2
-    {},  // 3
-    {},  // 4
+    {},                     // 1
+    {},                     // 2
+    {},                     // 3
+    {},                     // 4
     kTransparentLabelType,  // 5 "透明标签" TransLabel
 };
 

@@ -8,12 +8,23 @@ void ApplyBorderStyle(HWND hwnd, int style) {
   LONG_PTR ex = GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & ~kBorderExStyles;
   LONG_PTR plain = GetWindowLongPtrA(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_BORDER);
   switch (style) {
-    case 1: ex |= WS_EX_CLIENTEDGE; break;
-    case 2: ex |= WS_EX_DLGMODALFRAME; break;
-    case 3: ex |= WS_EX_STATICEDGE; break;
-    case 4: ex |= WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME; break;
-    case 5: plain |= WS_BORDER; break;
-    default: break;
+    case 1:
+      ex |= WS_EX_CLIENTEDGE;
+      break;
+    case 2:
+      ex |= WS_EX_DLGMODALFRAME;
+      break;
+    case 3:
+      ex |= WS_EX_STATICEDGE;
+      break;
+    case 4:
+      ex |= WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME;
+      break;
+    case 5:
+      plain |= WS_BORDER;
+      break;
+    default:
+      break;
   }
   SetWindowLongPtrA(hwnd, GWL_EXSTYLE, ex);
   SetWindowLongPtrA(hwnd, GWL_STYLE, plain);

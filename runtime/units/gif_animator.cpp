@@ -42,7 +42,8 @@ void DrawFrameInto(HDC composed_dc, const GifFrame& frame, HBITMAP frame_bitmap)
   ScopedSelect inverted_selection(inverted_dc.get(), inverted.get());
   {
     // Colour to monochrome: pixels of the background colour become 1.
-    ScopedColours key(frame_dc.get(), static_cast<COLORREF>(frame.transparent_colour), RGB(0, 0, 0));
+    ScopedColours key(frame_dc.get(), static_cast<COLORREF>(frame.transparent_colour),
+                      RGB(0, 0, 0));
     BitBlt(mask_dc.get(), 0, 0, w, h, frame_dc.get(), 0, 0, SRCCOPY);
   }
   BitBlt(inverted_dc.get(), 0, 0, w, h, mask_dc.get(), 0, 0, kNotSrcCopy);
@@ -130,8 +131,8 @@ void GifAnimator::Paint(HDC dc, HWND hwnd, HBRUSH background) {
     BitBlt(dc, place.left, place.top, width_, height_, composed_dc.get(), 0, 0, SRCCOPY);
   } else {
     SelectStretchMode(dc);
-    StretchBlt(dc, place.left, place.top, place.right - place.left, place.bottom - place.top, composed_dc.get(),
-               0, 0, width_, height_, SRCCOPY);
+    StretchBlt(dc, place.left, place.top, place.right - place.left, place.bottom - place.top,
+               composed_dc.get(), 0, 0, width_, height_, SRCCOPY);
   }
 }
 
@@ -219,8 +220,8 @@ void GifAnimator::Step(HDC window_dc, HDC composed_dc, HBITMAP* saved, RECT* sav
     BitmapHandle frame_bitmap(GifFrameToBitmap(window_dc, frame));
     frame.block.reset();
     const std::uint8_t disposal = frame.control.disposal;
-    if ((disposal == kGifDisposeToBackground || disposal == kGifDisposeToPrevious) && frame.width > 0 &&
-        frame.height > 0) {
+    if ((disposal == kGifDisposeToBackground || disposal == kGifDisposeToPrevious) &&
+        frame.width > 0 && frame.height > 0) {
       // Both disposals give back what lay under the frame before it was drawn.
       *saved_rect = {frame.left, frame.top, frame.left + frame.width, frame.top + frame.height};
       *saved = CreateCompatibleBitmap(window_dc, frame.width, frame.height);
@@ -228,7 +229,8 @@ void GifAnimator::Step(HDC window_dc, HDC composed_dc, HBITMAP* saved, RECT* sav
         MemoryDc saved_dc(window_dc);
         if (saved_dc) {
           ScopedSelect saved_selection(saved_dc.get(), *saved);
-          BitBlt(saved_dc.get(), 0, 0, frame.width, frame.height, composed_dc, frame.left, frame.top, SRCCOPY);
+          BitBlt(saved_dc.get(), 0, 0, frame.width, frame.height, composed_dc, frame.left,
+                 frame.top, SRCCOPY);
         }
       }
     }
@@ -245,8 +247,8 @@ void GifAnimator::CopyToWindow(HDC window_dc, HDC composed_dc) {
   if (mode == 0) {
     BitBlt(window_dc, place.left, place.top, width_, height_, composed_dc, 0, 0, SRCCOPY);
   } else {
-    StretchBlt(window_dc, place.left, place.top, place.right - place.left, place.bottom - place.top, composed_dc, 0,
-               0, width_, height_, SRCCOPY);
+    StretchBlt(window_dc, place.left, place.top, place.right - place.left, place.bottom - place.top,
+               composed_dc, 0, 0, width_, height_, SRCCOPY);
   }
 }
 

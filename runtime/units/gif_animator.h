@@ -67,8 +67,8 @@ class GifAnimator {
   std::atomic<COLORREF> background_{RGB(255, 255, 255)};
   std::atomic<int> display_mode_{0};
 
-  std::mutex busy_;              // guards composed_
-  HBITMAP composed_ = nullptr;   // the logical screen as the frames so far make it
+  std::mutex busy_;             // guards composed_
+  HBITMAP composed_ = nullptr;  // the logical screen as the frames so far make it
   std::atomic<int> state_{kIdle};
   HANDLE thread_ = nullptr;
   HWND window_ = nullptr;

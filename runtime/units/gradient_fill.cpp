@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kTile = 50;
 
-int Channel(COLORREF colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
+int Channel(COLORREF colour, int shift) {
+  return static_cast<int>((colour >> shift) & 0xFF);
+}
 
 // The gradient position of a pixel at (column, row) of a w x h area, and the gradient length.
 struct Position {
@@ -22,14 +24,22 @@ Position PositionOf(int mode, int column, int row, int w, int h) {
   const int from_right = w - 1 - column;
   const int from_bottom = h - 1 - row;
   switch (mode) {
-    case 1: return {row, h};
-    case 2: return {column, w};
-    case 3: return {row + column, diagonal};
-    case 4: return {row + from_right, diagonal};
-    case 5: return {from_bottom, h};
-    case 6: return {from_right, w};
-    case 7: return {from_bottom + from_right, diagonal};
-    default: return {from_bottom + column, diagonal};  // 8
+    case 1:
+      return {row, h};
+    case 2:
+      return {column, w};
+    case 3:
+      return {row + column, diagonal};
+    case 4:
+      return {row + from_right, diagonal};
+    case 5:
+      return {from_bottom, h};
+    case 6:
+      return {from_right, w};
+    case 7:
+      return {from_bottom + from_right, diagonal};
+    default:
+      return {from_bottom + column, diagonal};  // 8
   }
 }
 
@@ -70,7 +80,8 @@ COLORREF GradientColourAt(int position, int length, std::span<const COLORREF> co
   const int segment = length / (n - 1);
   const int k = segment > 0 ? position / segment : 0;
   if (k > n - 2) return colours[n - 1];
-  const double f = segment > 0 ? std::min(1.0, static_cast<double>(position % segment) / segment) : 0.0;
+  const double f =
+      segment > 0 ? std::min(1.0, static_cast<double>(position % segment) / segment) : 0.0;
   const COLORREF from = colours[k], to = colours[k + 1];
   int rgb[3];
   for (int c = 0; c < 3; ++c) {
@@ -81,7 +92,8 @@ COLORREF GradientColourAt(int position, int length, std::span<const COLORREF> co
 }
 
 bool FillGradient(HDC dc, const RECT& rect, int mode, std::span<const COLORREF> colours) {
-  if (mode < 1 || mode > kGradientModeCount || colours.size() < 2 || colours.size() > 3) return false;
+  if (mode < 1 || mode > kGradientModeCount || colours.size() < 2 || colours.size() > 3)
+    return false;
   const int w = rect.right - rect.left, h = rect.bottom - rect.top;
   if (w <= 0 || h <= 0) return true;  // nothing to cover
 
@@ -134,11 +146,15 @@ bool PaintGradientFrame(HDC dc, const RECT& rect, int width, std::span<const COL
   if (!FillGradient(dc, top, 1, colours) || !FillGradient(dc, bottom, 1, colours)) return false;
 
   const RECT left = {rect.left, rect.top, inner.left, rect.bottom};
-  const POINT left_corners[4] = {
-      {rect.left, rect.top}, {rect.left, rect.bottom}, {inner.left, inner.bottom}, {inner.left, inner.top}};
+  const POINT left_corners[4] = {{rect.left, rect.top},
+                                 {rect.left, rect.bottom},
+                                 {inner.left, inner.bottom},
+                                 {inner.left, inner.top}};
   const RECT right = {inner.right, rect.top, rect.right, rect.bottom};
-  const POINT right_corners[4] = {
-      {inner.right, inner.top}, {inner.right, inner.bottom}, {rect.right, rect.bottom}, {rect.right, rect.top}};
+  const POINT right_corners[4] = {{inner.right, inner.top},
+                                  {inner.right, inner.bottom},
+                                  {rect.right, rect.bottom},
+                                  {rect.right, rect.top}};
   return FillClippedBand(dc, left, 2, colours, left_corners) &&
          FillClippedBand(dc, right, 2, colours, right_corners);
 }

@@ -10,11 +10,6 @@
 #include "runtime/picture/draw.h"
 #include "runtime/picture/gdi_owners.h"
 #include "runtime/picture/picture.h"
-#include "runtime/window/block_reader.h"
-#include "runtime/window/colours.h"
-#include "runtime/window/event_raise.h"
-#include "runtime/window/unit_interface.h"
-#include "runtime/window/unit_object.h"
 #include "runtime/units/border_style.h"
 #include "runtime/units/gradient_fill.h"
 #include "runtime/units/label_text.h"
@@ -22,6 +17,11 @@
 #include "runtime/units/unit_font.h"
 #include "runtime/units/unit_messages.h"
 #include "runtime/units/window_text.h"
+#include "runtime/window/block_reader.h"
+#include "runtime/window/colours.h"
+#include "runtime/window/event_raise.h"
+#include "runtime/window/unit_interface.h"
+#include "runtime/window/unit_object.h"
 
 namespace nx {
 namespace {
@@ -31,7 +31,9 @@ constexpr std::uint32_t kHighestVersion = 2;
 constexpr int kGradientFrameStyle = 6;
 constexpr int kMinimumFrameWidth = 5;
 
-constexpr PropertyDescriptor Prop(std::uint32_t kind) { return {nullptr, nullptr, nullptr, kind, 0}; }
+constexpr PropertyDescriptor Prop(std::uint32_t kind) {
+  return {nullptr, nullptr, nullptr, kind, 0};
+}
 
 // Everything the per-type block holds, with the template defaults.
 struct LabelState {
@@ -161,11 +163,13 @@ class Label final : public UnitObject {
       case kMsgBoundDataSource:
         return 0;  // bound to no data-source unit
       case kMsgRaiseLabelEvent: {
-        EventOutcome outcome = RaiseEvent(WindowId(), UnitId(), 0,
-                                          {static_cast<std::uint32_t>(wp), static_cast<std::uint32_t>(lp)});
+        EventOutcome outcome =
+            RaiseEvent(WindowId(), UnitId(), 0,
+                       {static_cast<std::uint32_t>(wp), static_cast<std::uint32_t>(lp)});
         // The procedure's result is a 32-bit integer: a negative one stays negative in the
         // pointer-sized message result.
-        return outcome.has_value ? static_cast<LRESULT>(static_cast<std::int32_t>(outcome.value)) : 0;
+        return outcome.has_value ? static_cast<LRESULT>(static_cast<std::int32_t>(outcome.value))
+                                 : 0;
       }
       default:
         return Default(msg, wp, lp);
@@ -207,11 +211,13 @@ class Label final : public UnitObject {
 
     const COLORREF background = ResolveColour(state_.background_colour);
     if (!state_.picture.empty() && !picture_) {
-      picture_ = DecodePicture(state_.picture.data(), static_cast<std::int32_t>(state_.picture.size()));
+      picture_ =
+          DecodePicture(state_.picture.data(), static_cast<std::int32_t>(state_.picture.size()));
       if (!picture_) state_.picture.clear();  // undecodable data is dropped
     }
     if (picture_) {
-      DrawPictureInRect(state_.picture_layout, dc, picture_, &r, &clip, remaining.get(), background);
+      DrawPictureInRect(state_.picture_layout, dc, picture_, &r, &clip, remaining.get(),
+                        background);
     } else if (state_.gradient_mode >= 1 && state_.gradient_mode <= kGradientModeCount) {
       const std::vector<COLORREF> colours = SetColours(state_.gradient_colours);
       if (colours.size() >= 2 && FillGradient(dc, r, state_.gradient_mode, colours)) {
@@ -236,22 +242,27 @@ class Label final : public UnitObject {
   DecodedPicture* picture_ = nullptr;  // decoded from state_.picture at the first paint
 };
 
-Label* AsLabel(Wnd* unit) { return static_cast<Label*>(unit); }
+Label* AsLabel(Wnd* unit) {
+  return static_cast<Label*>(unit);
+}
 
-Wnd* CreateLabel(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent, UINT control_id,
-                 HMENU /*menu*/, int left, int top, int width, int height, std::uint32_t window_id,
-                 std::uint32_t unit_id, std::uint32_t /*flag1*/, std::uint32_t /*flag2*/) {
+Wnd* CreateLabel(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent,
+                 UINT control_id, HMENU /*menu*/, int left, int top, int width, int height,
+                 std::uint32_t window_id, std::uint32_t unit_id, std::uint32_t /*flag1*/,
+                 std::uint32_t /*flag2*/) {
   LabelState state;
   if (!ReadLabelBlock(BlockSpan(block, length), &state)) return nullptr;
-  if (!Wnd::RegisterWndClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW),
+  if (!Wnd::RegisterWndClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
+                             LoadCursorA(nullptr, IDC_ARROW),
                              static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
     return nullptr;
   }
   const std::string text = state.text;
   const int border = state.border_style;
   auto* label = new Label(window_id, unit_id, std::move(state));
-  if (!label->Create(0, kClassName, text.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS, left, top, width, height,
-                     parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control_id)))) {
+  if (!label->Create(0, kClassName, text.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS, left, top,
+                     width, height, parent,
+                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control_id)))) {
     delete label;
     return nullptr;
   }
@@ -269,30 +280,54 @@ std::int32_t SetLabelProperty(Wnd* unit, std::int32_t index, const UnitValue& va
       s.text = value.text ? value.text : "";
       SetWindowTextA(label->Handle(), s.text.c_str());
       break;
-    case kLabelEffect: s.effect = std::clamp(n, 0, 3); break;
+    case kLabelEffect:
+      s.effect = std::clamp(n, 0, 3);
+      break;
     case kLabelBorderStyle:
       s.border_style = std::clamp(n, 0, kGradientFrameStyle);
       ApplyBorderStyle(label->Handle(), s.border_style);  // the gradient frame has no window border
       break;
-    case kLabelFrameWidth: s.frame_width = std::max(n, kMinimumFrameWidth); break;
+    case kLabelFrameWidth:
+      s.frame_width = std::max(n, kMinimumFrameWidth);
+      break;
     case kLabelFrameColour1:
     case kLabelFrameColour2:
-    case kLabelFrameColour3: s.frame_colours[index - kLabelFrameColour1] = colour; break;
-    case kLabelFont: label->Font().Set(CopyBytes(value.data, value.length)); break;
-    case kLabelTextColour: s.text_colour = colour; break;
-    case kLabelBackColour: s.background_colour = colour; break;
+    case kLabelFrameColour3:
+      s.frame_colours[index - kLabelFrameColour1] = colour;
+      break;
+    case kLabelFont:
+      label->Font().Set(CopyBytes(value.data, value.length));
+      break;
+    case kLabelTextColour:
+      s.text_colour = colour;
+      break;
+    case kLabelBackColour:
+      s.background_colour = colour;
+      break;
     case kLabelPicture:
       s.picture = CopyBytes(value.data, value.length);
       label->DropPicture();  // decoded again at the next paint
       break;
-    case kLabelPictureLayout: s.picture_layout = std::clamp(n, 0, 2); break;
-    case kLabelGradientMode: s.gradient_mode = std::clamp(n, 0, kGradientModeCount); break;
+    case kLabelPictureLayout:
+      s.picture_layout = std::clamp(n, 0, 2);
+      break;
+    case kLabelGradientMode:
+      s.gradient_mode = std::clamp(n, 0, kGradientModeCount);
+      break;
     case kLabelGradientColour1:
     case kLabelGradientColour2:
-    case kLabelGradientColour3: s.gradient_colours[index - kLabelGradientColour1] = colour; break;
-    case kLabelHorizontalAlign: s.horizontal_align = std::clamp(n, 0, 2); break;
-    case kLabelWordWrap: s.word_wrap = n; break;
-    case kLabelVerticalAlign: s.vertical_align = std::clamp(n, 0, 2); break;
+    case kLabelGradientColour3:
+      s.gradient_colours[index - kLabelGradientColour1] = colour;
+      break;
+    case kLabelHorizontalAlign:
+      s.horizontal_align = std::clamp(n, 0, 2);
+      break;
+    case kLabelWordWrap:
+      s.word_wrap = n;
+      break;
+    case kLabelVerticalAlign:
+      s.vertical_align = std::clamp(n, 0, 2);
+      break;
     case kLabelDataSource:
       s.data_source = value.text ? value.text : "";
       label->RefreshBinding();
@@ -301,7 +336,8 @@ std::int32_t SetLabelProperty(Wnd* unit, std::int32_t index, const UnitValue& va
       s.data_column = value.text ? value.text : "";
       label->RefreshBinding();
       break;
-    default: return 0;
+    default:
+      return 0;
   }
   label->Invalidate();
   return 0;
@@ -315,35 +351,73 @@ std::int32_t GetLabelProperty(Wnd* unit, std::int32_t index, UnitValue* out) {
     out->length = static_cast<std::int32_t>(v.size());
   };
   switch (index) {
-    case kLabelText: out->text = s.text.c_str(); break;
-    case kLabelEffect: out->number = s.effect; break;
-    case kLabelBorderStyle: out->number = s.border_style; break;
-    case kLabelFrameWidth: out->number = s.frame_width; break;
+    case kLabelText:
+      out->text = s.text.c_str();
+      break;
+    case kLabelEffect:
+      out->number = s.effect;
+      break;
+    case kLabelBorderStyle:
+      out->number = s.border_style;
+      break;
+    case kLabelFrameWidth:
+      out->number = s.frame_width;
+      break;
     case kLabelFrameColour1:
     case kLabelFrameColour2:
-    case kLabelFrameColour3: out->number = s.frame_colours[index - kLabelFrameColour1]; break;
-    case kLabelFont: bytes(label->Font().Bytes()); break;
-    case kLabelTextColour: out->number = s.text_colour; break;
-    case kLabelBackColour: out->number = s.background_colour; break;
-    case kLabelPicture: bytes(s.picture); break;
-    case kLabelPictureLayout: out->number = s.picture_layout; break;
-    case kLabelGradientMode: out->number = s.gradient_mode; break;
+    case kLabelFrameColour3:
+      out->number = s.frame_colours[index - kLabelFrameColour1];
+      break;
+    case kLabelFont:
+      bytes(label->Font().Bytes());
+      break;
+    case kLabelTextColour:
+      out->number = s.text_colour;
+      break;
+    case kLabelBackColour:
+      out->number = s.background_colour;
+      break;
+    case kLabelPicture:
+      bytes(s.picture);
+      break;
+    case kLabelPictureLayout:
+      out->number = s.picture_layout;
+      break;
+    case kLabelGradientMode:
+      out->number = s.gradient_mode;
+      break;
     case kLabelGradientColour1:
     case kLabelGradientColour2:
-    case kLabelGradientColour3: out->number = s.gradient_colours[index - kLabelGradientColour1]; break;
-    case kLabelHorizontalAlign: out->number = s.horizontal_align; break;
-    case kLabelWordWrap: out->number = s.word_wrap; break;
-    case kLabelVerticalAlign: out->number = s.vertical_align; break;
-    case kLabelDataSource: out->text = s.data_source.c_str(); break;
-    case kLabelDataColumn: out->text = s.data_column.c_str(); break;
-    default: return 0;
+    case kLabelGradientColour3:
+      out->number = s.gradient_colours[index - kLabelGradientColour1];
+      break;
+    case kLabelHorizontalAlign:
+      out->number = s.horizontal_align;
+      break;
+    case kLabelWordWrap:
+      out->number = s.word_wrap;
+      break;
+    case kLabelVerticalAlign:
+      out->number = s.vertical_align;
+      break;
+    case kLabelDataSource:
+      out->text = s.data_source.c_str();
+      break;
+    case kLabelDataColumn:
+      out->text = s.data_column.c_str();
+      break;
+    default:
+      return 0;
   }
   return 1;
 }
 
-HGLOBAL GetLabelBlock(Wnd* unit) { return BlockToGlobal(AsLabel(unit)->CurrentBlock()); }
+HGLOBAL GetLabelBlock(Wnd* unit) {
+  return BlockToGlobal(AsLabel(unit)->CurrentBlock());
+}
 
-std::int32_t VisitLabelTexts(const std::uint8_t* block, std::int32_t length, TextVisitor visit, void* context) {
+std::int32_t VisitLabelTexts(const std::uint8_t* block, std::int32_t length, TextVisitor visit,
+                             void* context) {
   LabelState s;
   if (!visit || !ReadLabelBlock(BlockSpan(block, length), &s)) return 0;
   visit(s.text, context);
@@ -357,28 +431,55 @@ std::int32_t VisitLabelTexts(const std::uint8_t* block, std::int32_t length, Tex
 
 extern const PropertyDescriptor kLabelProperties[kLabelPropertyCount] = {
     // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    Prop(kPropInt), Prop(kPropInt), Prop(kPropInt), Prop(kPropInt), Prop(kPropText), Prop(kPropLogical),
-    Prop(kPropLogical), Prop(kPropCursor),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropText),
+    Prop(kPropLogical),
+    Prop(kPropLogical),
+    Prop(kPropCursor),
     // 8 text, 9 effect, 10 border style, 11 frame width, 12-14 frame colours
-    Prop(kPropText), Prop(kPropChoice), Prop(kPropChoice), Prop(kPropInt), Prop(kPropColour), Prop(kPropColour),
+    Prop(kPropText),
+    Prop(kPropChoice),
+    Prop(kPropChoice),
+    Prop(kPropInt),
+    Prop(kPropColour),
+    Prop(kPropColour),
     Prop(kPropColour),
     // 15 font, 16 text colour, 17 background colour, 18 picture, 19 picture layout, 20 gradient
-    Prop(kPropFont), Prop(kPropColour), Prop(kPropBackColour), Prop(kPropPicture), Prop(kPropChoice),
+    Prop(kPropFont),
+    Prop(kPropColour),
+    Prop(kPropBackColour),
+    Prop(kPropPicture),
+    Prop(kPropChoice),
     Prop(kPropChoice),
     // 21-23 gradient colours, 24 horizontal alignment, 25 word wrap, 26 vertical alignment
-    Prop(kPropColour), Prop(kPropColour), Prop(kPropColour), Prop(kPropChoice), Prop(kPropInt), Prop(kPropChoice),
+    Prop(kPropColour),
+    Prop(kPropColour),
+    Prop(kPropColour),
+    Prop(kPropChoice),
+    Prop(kPropInt),
+    Prop(kPropChoice),
     // 27 data source, 28 data column
-    Prop(kPropText), Prop(kPropText),
+    Prop(kPropText),
+    Prop(kPropText),
 };
 
 void* LabelInterface(std::int32_t code) {
   switch (code) {
-    case kIfCreate: return reinterpret_cast<void*>(&CreateLabel);
-    case kIfSetProperty: return reinterpret_cast<void*>(&SetLabelProperty);
-    case kIfGetBlock: return reinterpret_cast<void*>(&GetLabelBlock);
-    case kIfGetProperty: return reinterpret_cast<void*>(&GetLabelProperty);
-    case kIfVisitTexts: return reinterpret_cast<void*>(&VisitLabelTexts);
-    default: return nullptr;
+    case kIfCreate:
+      return reinterpret_cast<void*>(&CreateLabel);
+    case kIfSetProperty:
+      return reinterpret_cast<void*>(&SetLabelProperty);
+    case kIfGetBlock:
+      return reinterpret_cast<void*>(&GetLabelBlock);
+    case kIfGetProperty:
+      return reinterpret_cast<void*>(&GetLabelProperty);
+    case kIfVisitTexts:
+      return reinterpret_cast<void*>(&VisitLabelTexts);
+    default:
+      return nullptr;
   }
 }
 

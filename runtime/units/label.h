@@ -15,9 +15,9 @@ void* LabelInterface(std::int32_t code);
 // Own properties, by index - 8.
 enum LabelProperty : std::int32_t {
   kLabelText = 0,
-  kLabelEffect,           // 0 none, 1 raised, 2 sunken, 3 shadow
-  kLabelBorderStyle,      // 0-5 as every unit, 6 gradient frame
-  kLabelFrameWidth,       // at least 5
+  kLabelEffect,       // 0 none, 1 raised, 2 sunken, 3 shadow
+  kLabelBorderStyle,  // 0-5 as every unit, 6 gradient frame
+  kLabelFrameWidth,   // at least 5
   kLabelFrameColour1,
   kLabelFrameColour2,
   kLabelFrameColour3,
@@ -25,8 +25,8 @@ enum LabelProperty : std::int32_t {
   kLabelTextColour,
   kLabelBackColour,
   kLabelPicture,
-  kLabelPictureLayout,    // 0 top-left, 1 tiled, 2 fitted
-  kLabelGradientMode,     // 0 none, 1-8
+  kLabelPictureLayout,  // 0 top-left, 1 tiled, 2 fitted
+  kLabelGradientMode,   // 0 none, 1-8
   kLabelGradientColour1,
   kLabelGradientColour2,
   kLabelGradientColour3,
@@ -42,8 +42,16 @@ inline constexpr std::int32_t kLabelPropertyCount = 29;
 extern const PropertyDescriptor kLabelProperties[kLabelPropertyCount];
 
 inline constexpr TypeDescriptor kLabelType = {
-    "标签", "Label", nullptr, {0, 0}, kTypeCanRaiseEvents | kTypeLabel | kTypeDragAnywhere, {0, 0, 0},
-    kLabelPropertyCount, kLabelProperties, &LabelInterface, {0, 0},
+    "标签",
+    "Label",
+    nullptr,
+    {0, 0},
+    kTypeCanRaiseEvents | kTypeLabel | kTypeDragAnywhere,
+    {0, 0, 0},
+    kLabelPropertyCount,
+    kLabelProperties,
+    &LabelInterface,
+    {0, 0},
 };
 
 }  // namespace nx

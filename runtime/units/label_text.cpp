@@ -31,7 +31,8 @@ UINT LabelTextFlags(const LabelTextStyle& style) {
   return flags;
 }
 
-void DrawLabelText(HDC dc, const RECT& rect, std::string_view text, HFONT font, const LabelTextStyle& style) {
+void DrawLabelText(HDC dc, const RECT& rect, std::string_view text, HFONT font,
+                   const LabelTextStyle& style) {
   if (text.empty()) return;
   ScopedSelect selection(dc, font);
   const int old_mode = SetBkMode(dc, TRANSPARENT);

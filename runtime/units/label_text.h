@@ -24,6 +24,7 @@ UINT LabelTextFlags(const LabelTextStyle& style);
 
 // Draws `text` into `rect` with `font` on a transparent background, effect pass first. The
 // DC's font, background mode and text colour are put back afterwards.
-void DrawLabelText(HDC dc, const RECT& rect, std::string_view text, HFONT font, const LabelTextStyle& style);
+void DrawLabelText(HDC dc, const RECT& rect, std::string_view text, HFONT font,
+                   const LabelTextStyle& style);
 
 }  // namespace nx

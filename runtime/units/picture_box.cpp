@@ -9,15 +9,15 @@
 #include "runtime/picture/draw.h"
 #include "runtime/picture/gdi_owners.h"
 #include "runtime/picture/picture.h"
-#include "runtime/window/block_reader.h"
-#include "runtime/window/colours.h"
-#include "runtime/window/unit_interface.h"
-#include "runtime/window/unit_object.h"
 #include "runtime/units/border_style.h"
 #include "runtime/units/gif_animator.h"
 #include "runtime/units/picture_placement.h"
 #include "runtime/units/unit_block.h"
 #include "runtime/units/unit_messages.h"
+#include "runtime/window/block_reader.h"
+#include "runtime/window/colours.h"
+#include "runtime/window/unit_interface.h"
+#include "runtime/window/unit_object.h"
 
 namespace nx {
 namespace {
@@ -26,7 +26,9 @@ constexpr char kClassName[] = "_EL_PicBox";
 constexpr std::uint32_t kHighestVersion = 2;
 constexpr std::int32_t kSizeToPicture = 3;
 
-constexpr PropertyDescriptor Prop(std::uint32_t kind) { return {nullptr, nullptr, nullptr, kind, 0}; }
+constexpr PropertyDescriptor Prop(std::uint32_t kind) {
+  return {nullptr, nullptr, nullptr, kind, 0};
+}
 
 struct PictureBoxState {
   std::int32_t border_style = 0;
@@ -107,7 +109,8 @@ class PictureBox final : public UnitObject {
       if (IsGifData(state_.picture) && state_.animate == 1) {
         animator_.Load(state_.picture.data(), state_.picture.size());
       } else {
-        still_ = DecodePicture(state_.picture.data(), static_cast<std::int32_t>(state_.picture.size()));
+        still_ =
+            DecodePicture(state_.picture.data(), static_cast<std::int32_t>(state_.picture.size()));
       }
       if (state_.display_mode == kSizeToPicture) SizeToPicture();
     }
@@ -182,8 +185,8 @@ class PictureBox final : public UnitObject {
     }
     if (!still_) return;
     const RECT place = PlacePicture(client, still_->width, still_->height, state_.display_mode);
-    DrawPicture(still_, dc, place.left, place.top, place.right - place.left, place.bottom - place.top,
-                ResolveColour(state_.background_colour));
+    DrawPicture(still_, dc, place.left, place.top, place.right - place.left,
+                place.bottom - place.top, ResolveColour(state_.background_colour));
   }
 
   PictureBoxState state_;
@@ -192,7 +195,9 @@ class PictureBox final : public UnitObject {
   GdiObject<HBRUSH> brush_;
 };
 
-PictureBox* AsPictureBox(Wnd* unit) { return static_cast<PictureBox*>(unit); }
+PictureBox* AsPictureBox(Wnd* unit) {
+  return static_cast<PictureBox*>(unit);
+}
 
 Wnd* CreatePictureBox(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent,
                       UINT control_id, HMENU /*menu*/, int left, int top, int width, int height,
@@ -200,14 +205,15 @@ Wnd* CreatePictureBox(const std::uint8_t* block, std::int32_t length, DWORD styl
                       std::uint32_t /*flag2*/) {
   PictureBoxState state;
   if (!ReadPictureBoxBlock(BlockSpan(block, length), &state)) return nullptr;
-  if (!Wnd::RegisterWndClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW),
+  if (!Wnd::RegisterWndClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
+                             LoadCursorA(nullptr, IDC_ARROW),
                              static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
     return nullptr;
   }
   const int border = state.border_style;
   auto* box = new PictureBox(window_id, unit_id, std::move(state));
-  if (!box->Create(0, kClassName, "", style | WS_CHILD | WS_CLIPSIBLINGS, left, top, width, height, parent,
-                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control_id)))) {
+  if (!box->Create(0, kClassName, "", style | WS_CHILD | WS_CLIPSIBLINGS, left, top, width, height,
+                   parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control_id)))) {
     delete box;
     return nullptr;
   }
@@ -260,7 +266,8 @@ std::int32_t SetPictureBoxProperty(Wnd* unit, std::int32_t index, const UnitValu
       s.data_column = value.text ? value.text : "";
       box->RefreshBinding();
       break;
-    default: break;
+    default:
+      break;
   }
   return 0;
 }
@@ -268,22 +275,37 @@ std::int32_t SetPictureBoxProperty(Wnd* unit, std::int32_t index, const UnitValu
 std::int32_t GetPictureBoxProperty(Wnd* unit, std::int32_t index, UnitValue* out) {
   const PictureBoxState& s = AsPictureBox(unit)->State();
   switch (index) {
-    case kPictureBorderStyle: out->number = s.border_style; break;
-    case kPictureBackColour: out->number = s.background_colour; break;
+    case kPictureBorderStyle:
+      out->number = s.border_style;
+      break;
+    case kPictureBackColour:
+      out->number = s.background_colour;
+      break;
     case kPictureData:
       out->data = s.picture.empty() ? nullptr : s.picture.data();
       out->length = static_cast<std::int32_t>(s.picture.size());
       break;
-    case kPictureDisplayMode: out->number = s.display_mode; break;
-    case kPictureAnimate: out->number = s.animate; break;
-    case kPictureDataSource: out->text = s.data_source.c_str(); break;
-    case kPictureDataColumn: out->text = s.data_column.c_str(); break;
-    default: return 0;
+    case kPictureDisplayMode:
+      out->number = s.display_mode;
+      break;
+    case kPictureAnimate:
+      out->number = s.animate;
+      break;
+    case kPictureDataSource:
+      out->text = s.data_source.c_str();
+      break;
+    case kPictureDataColumn:
+      out->text = s.data_column.c_str();
+      break;
+    default:
+      return 0;
   }
   return 1;
 }
 
-HGLOBAL GetPictureBoxBlock(Wnd* unit) { return BlockToGlobal(WritePictureBoxBlock(AsPictureBox(unit)->State())); }
+HGLOBAL GetPictureBoxBlock(Wnd* unit) {
+  return BlockToGlobal(WritePictureBoxBlock(AsPictureBox(unit)->State()));
+}
 
 std::int32_t VisitPictureBoxTexts(const std::uint8_t* block, std::int32_t length, TextVisitor visit,
                                   void* context) {
@@ -298,22 +320,39 @@ std::int32_t VisitPictureBoxTexts(const std::uint8_t* block, std::int32_t length
 
 extern const PropertyDescriptor kPictureBoxProperties[kPictureBoxPropertyCount] = {
     // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    Prop(kPropInt), Prop(kPropInt), Prop(kPropInt), Prop(kPropInt), Prop(kPropText), Prop(kPropLogical),
-    Prop(kPropLogical), Prop(kPropCursor),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropText),
+    Prop(kPropLogical),
+    Prop(kPropLogical),
+    Prop(kPropCursor),
     // 8 border style, 9 background colour, 10 picture, 11 display mode, 12 animate,
     // 13 data source, 14 data column
-    Prop(kPropChoice), Prop(kPropBackColour), Prop(kPropPicture), Prop(kPropChoice), Prop(kPropInt),
-    Prop(kPropText), Prop(kPropText),
+    Prop(kPropChoice),
+    Prop(kPropBackColour),
+    Prop(kPropPicture),
+    Prop(kPropChoice),
+    Prop(kPropInt),
+    Prop(kPropText),
+    Prop(kPropText),
 };
 
 void* PictureBoxInterface(std::int32_t code) {
   switch (code) {
-    case kIfCreate: return reinterpret_cast<void*>(&CreatePictureBox);
-    case kIfSetProperty: return reinterpret_cast<void*>(&SetPictureBoxProperty);
-    case kIfGetBlock: return reinterpret_cast<void*>(&GetPictureBoxBlock);
-    case kIfGetProperty: return reinterpret_cast<void*>(&GetPictureBoxProperty);
-    case kIfVisitTexts: return reinterpret_cast<void*>(&VisitPictureBoxTexts);
-    default: return nullptr;
+    case kIfCreate:
+      return reinterpret_cast<void*>(&CreatePictureBox);
+    case kIfSetProperty:
+      return reinterpret_cast<void*>(&SetPictureBoxProperty);
+    case kIfGetBlock:
+      return reinterpret_cast<void*>(&GetPictureBoxBlock);
+    case kIfGetProperty:
+      return reinterpret_cast<void*>(&GetPictureBoxProperty);
+    case kIfVisitTexts:
+      return reinterpret_cast<void*>(&VisitPictureBoxTexts);
+    default:
+      return nullptr;
   }
 }
 

@@ -29,8 +29,16 @@ inline constexpr std::int32_t kPictureBoxPropertyCount = 15;
 extern const PropertyDescriptor kPictureBoxProperties[kPictureBoxPropertyCount];
 
 inline constexpr TypeDescriptor kPictureBoxType = {
-    "图片框", "PicBox", nullptr, {0, 0}, kTypeCanRaiseEvents | kTypeDragAnywhere, {0, 0, 0},
-    kPictureBoxPropertyCount, kPictureBoxProperties, &PictureBoxInterface, {0, 0},
+    "图片框",
+    "PicBox",
+    nullptr,
+    {0, 0},
+    kTypeCanRaiseEvents | kTypeDragAnywhere,
+    {0, 0, 0},
+    kPictureBoxPropertyCount,
+    kPictureBoxProperties,
+    &PictureBoxInterface,
+    {0, 0},
 };
 
 }  // namespace nx

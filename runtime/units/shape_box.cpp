@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "runtime/picture/gdi_owners.h"
+#include "runtime/units/unit_block.h"
 #include "runtime/window/block_reader.h"
 #include "runtime/window/colours.h"
 #include "runtime/window/unit_interface.h"
 #include "runtime/window/unit_object.h"
-#include "runtime/units/unit_block.h"
 
 namespace nx {
 namespace {
@@ -18,10 +18,19 @@ namespace {
 constexpr char kClassName[] = "_EL_ShapeBox";
 constexpr std::uint32_t kHighestVersion = 1;
 
-constexpr PropertyDescriptor Prop(std::uint32_t kind) { return {nullptr, nullptr, nullptr, kind, 0}; }
+constexpr PropertyDescriptor Prop(std::uint32_t kind) {
+  return {nullptr, nullptr, nullptr, kind, 0};
+}
 
 enum Shape : std::int32_t {
-  kRectangle = 0, kSquare, kEllipse, kCircle, kRoundRect, kRoundSquare, kHorizontalLine, kVerticalLine,
+  kRectangle = 0,
+  kSquare,
+  kEllipse,
+  kCircle,
+  kRoundRect,
+  kRoundSquare,
+  kHorizontalLine,
+  kVerticalLine,
 };
 
 // Pen styles by line style 0-5.
@@ -122,7 +131,8 @@ class ShapeBox final : public UnitObject {
 
     RECT client;
     GetClientRect(hwnd_, &client);
-    const int corner_w = (client.right - client.left) / 5, corner_h = (client.bottom - client.top) / 5;
+    const int corner_w = (client.right - client.left) / 5,
+              corner_h = (client.bottom - client.top) / 5;
     RECT r = ShapeRect(client, shape);
 
     struct Pass {
@@ -152,16 +162,23 @@ class ShapeBox final : public UnitObject {
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     for (const Pass& pass : passes) {
       GdiObject<HPEN> pen(CreatePen(pen_style, pass.width, pass.colour));
-      GdiObject<HBRUSH> fill(pass.fill ? CreateSolidBrush(static_cast<COLORREF>(state_.fill_colour)) : nullptr);
+      GdiObject<HBRUSH> fill(pass.fill ? CreateSolidBrush(static_cast<COLORREF>(state_.fill_colour))
+                                       : nullptr);
       ScopedSelect pen_selection(dc, pen.get());
       ScopedSelect brush_selection(dc, fill ? fill.get() : GetStockObject(NULL_BRUSH));
       switch (shape) {
         case kRectangle:
-        case kSquare: Rectangle(dc, r.left, r.top, r.right, r.bottom); break;
+        case kSquare:
+          Rectangle(dc, r.left, r.top, r.right, r.bottom);
+          break;
         case kEllipse:
-        case kCircle: Ellipse(dc, r.left, r.top, r.right, r.bottom); break;
+        case kCircle:
+          Ellipse(dc, r.left, r.top, r.right, r.bottom);
+          break;
         case kRoundRect:
-        case kRoundSquare: RoundRect(dc, r.left, r.top, r.right, r.bottom, corner_w, corner_h); break;
+        case kRoundSquare:
+          RoundRect(dc, r.left, r.top, r.right, r.bottom, corner_w, corner_h);
+          break;
         case kHorizontalLine:
           MoveToEx(dc, r.left, r.top, nullptr);
           LineTo(dc, r.right, r.top);
@@ -185,20 +202,24 @@ class ShapeBox final : public UnitObject {
   ShapeState state_;
 };
 
-ShapeBox* AsShapeBox(Wnd* unit) { return static_cast<ShapeBox*>(unit); }
+ShapeBox* AsShapeBox(Wnd* unit) {
+  return static_cast<ShapeBox*>(unit);
+}
 
-Wnd* CreateShapeBox(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent, UINT control_id,
-                    HMENU /*menu*/, int left, int top, int width, int height, std::uint32_t window_id,
-                    std::uint32_t unit_id, std::uint32_t /*flag1*/, std::uint32_t /*flag2*/) {
+Wnd* CreateShapeBox(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent,
+                    UINT control_id, HMENU /*menu*/, int left, int top, int width, int height,
+                    std::uint32_t window_id, std::uint32_t unit_id, std::uint32_t /*flag1*/,
+                    std::uint32_t /*flag2*/) {
   ShapeState state;
   if (!ReadShapeBlock(BlockSpan(block, length), &state)) return nullptr;
-  if (!Wnd::RegisterWndClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW),
+  if (!Wnd::RegisterWndClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
+                             LoadCursorA(nullptr, IDC_ARROW),
                              static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
     return nullptr;
   }
   auto* box = new ShapeBox(window_id, unit_id, state);
-  if (!box->Create(0, kClassName, "", style | WS_CHILD | WS_CLIPSIBLINGS, left, top, width, height, parent,
-                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control_id)))) {
+  if (!box->Create(0, kClassName, "", style | WS_CHILD | WS_CLIPSIBLINGS, left, top, width, height,
+                   parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control_id)))) {
     delete box;
     return nullptr;
   }
@@ -210,14 +231,29 @@ std::int32_t SetShapeBoxProperty(Wnd* unit, std::int32_t index, const UnitValue&
   ShapeState& s = box->State();
   const auto n = static_cast<std::int32_t>(value.number);
   switch (index) {
-    case kShapeBackColour: s.background_colour = static_cast<std::uint32_t>(value.number); break;
-    case kShapeShape: s.shape = std::clamp(n, 0, 7); break;
-    case kShapeEdge: s.edge = std::clamp(n, 0, 2); break;
-    case kShapeLineStyle: s.line_style = std::clamp(n, 0, 5); break;
-    case kShapeLineWidth: s.line_width = std::max(n, 0); break;
-    case kShapeLineColour: s.line_colour = static_cast<std::uint32_t>(value.number); break;
-    case kShapeFillColour: s.fill_colour = static_cast<std::uint32_t>(value.number); break;
-    default: return 0;
+    case kShapeBackColour:
+      s.background_colour = static_cast<std::uint32_t>(value.number);
+      break;
+    case kShapeShape:
+      s.shape = std::clamp(n, 0, 7);
+      break;
+    case kShapeEdge:
+      s.edge = std::clamp(n, 0, 2);
+      break;
+    case kShapeLineStyle:
+      s.line_style = std::clamp(n, 0, 5);
+      break;
+    case kShapeLineWidth:
+      s.line_width = std::max(n, 0);
+      break;
+    case kShapeLineColour:
+      s.line_colour = static_cast<std::uint32_t>(value.number);
+      break;
+    case kShapeFillColour:
+      s.fill_colour = static_cast<std::uint32_t>(value.number);
+      break;
+    default:
+      return 0;
   }
   InvalidateRect(box->Handle(), nullptr, FALSE);
   return 0;
@@ -226,38 +262,71 @@ std::int32_t SetShapeBoxProperty(Wnd* unit, std::int32_t index, const UnitValue&
 std::int32_t GetShapeBoxProperty(Wnd* unit, std::int32_t index, UnitValue* out) {
   const ShapeState& s = AsShapeBox(unit)->State();
   switch (index) {
-    case kShapeBackColour: out->number = s.background_colour; break;
-    case kShapeShape: out->number = s.shape; break;
-    case kShapeEdge: out->number = s.edge; break;
-    case kShapeLineStyle: out->number = s.line_style; break;
-    case kShapeLineWidth: out->number = s.line_width; break;
-    case kShapeLineColour: out->number = s.line_colour; break;
-    case kShapeFillColour: out->number = s.fill_colour; break;
-    default: return 0;
+    case kShapeBackColour:
+      out->number = s.background_colour;
+      break;
+    case kShapeShape:
+      out->number = s.shape;
+      break;
+    case kShapeEdge:
+      out->number = s.edge;
+      break;
+    case kShapeLineStyle:
+      out->number = s.line_style;
+      break;
+    case kShapeLineWidth:
+      out->number = s.line_width;
+      break;
+    case kShapeLineColour:
+      out->number = s.line_colour;
+      break;
+    case kShapeFillColour:
+      out->number = s.fill_colour;
+      break;
+    default:
+      return 0;
   }
   return 1;
 }
 
-HGLOBAL GetShapeBoxBlock(Wnd* unit) { return BlockToGlobal(WriteShapeBlock(AsShapeBox(unit)->State())); }
+HGLOBAL GetShapeBoxBlock(Wnd* unit) {
+  return BlockToGlobal(WriteShapeBlock(AsShapeBox(unit)->State()));
+}
 
 }  // namespace
 
 extern const PropertyDescriptor kShapeBoxProperties[kShapeBoxPropertyCount] = {
     // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    Prop(kPropInt), Prop(kPropInt), Prop(kPropInt), Prop(kPropInt), Prop(kPropText), Prop(kPropLogical),
-    Prop(kPropLogical), Prop(kPropCursor),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropText),
+    Prop(kPropLogical),
+    Prop(kPropLogical),
+    Prop(kPropCursor),
     // 8 background colour, 9 shape, 10 edge, 11 line style, 12 line width, 13 line colour, 14 fill
-    Prop(kPropBackColour), Prop(kPropChoice), Prop(kPropChoice), Prop(kPropChoice), Prop(kPropInt),
-    Prop(kPropColour), Prop(kPropColour),
+    Prop(kPropBackColour),
+    Prop(kPropChoice),
+    Prop(kPropChoice),
+    Prop(kPropChoice),
+    Prop(kPropInt),
+    Prop(kPropColour),
+    Prop(kPropColour),
 };
 
 void* ShapeBoxInterface(std::int32_t code) {
   switch (code) {
-    case kIfCreate: return reinterpret_cast<void*>(&CreateShapeBox);
-    case kIfSetProperty: return reinterpret_cast<void*>(&SetShapeBoxProperty);
-    case kIfGetBlock: return reinterpret_cast<void*>(&GetShapeBoxBlock);
-    case kIfGetProperty: return reinterpret_cast<void*>(&GetShapeBoxProperty);
-    default: return nullptr;
+    case kIfCreate:
+      return reinterpret_cast<void*>(&CreateShapeBox);
+    case kIfSetProperty:
+      return reinterpret_cast<void*>(&SetShapeBoxProperty);
+    case kIfGetBlock:
+      return reinterpret_cast<void*>(&GetShapeBoxBlock);
+    case kIfGetProperty:
+      return reinterpret_cast<void*>(&GetShapeBoxProperty);
+    default:
+      return nullptr;
   }
 }
 

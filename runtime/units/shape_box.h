@@ -29,8 +29,16 @@ inline constexpr std::int32_t kShapeBoxPropertyCount = 15;
 extern const PropertyDescriptor kShapeBoxProperties[kShapeBoxPropertyCount];
 
 inline constexpr TypeDescriptor kShapeBoxType = {
-    "外形框", "ShapeBox", nullptr, {0, 0}, kTypeCanRaiseEvents | kTypeDragAnywhere, {0, 0, 0},
-    kShapeBoxPropertyCount, kShapeBoxProperties, &ShapeBoxInterface, {0, 0},
+    "外形框",
+    "ShapeBox",
+    nullptr,
+    {0, 0},
+    kTypeCanRaiseEvents | kTypeDragAnywhere,
+    {0, 0, 0},
+    kShapeBoxPropertyCount,
+    kShapeBoxProperties,
+    &ShapeBoxInterface,
+    {0, 0},
 };
 
 }  // namespace nx

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "runtime/units/unit_block.h"
 #include "runtime/window/block_reader.h"
 #include "runtime/window/event_raise.h"
 #include "runtime/window/unit_interface.h"
 #include "runtime/window/unit_object.h"
-#include "runtime/units/unit_block.h"
 
 namespace nx {
 namespace {
@@ -17,7 +17,9 @@ constexpr char kClassName[] = "_EL_Timer";
 constexpr std::uint32_t kHighestVersion = 1;
 constexpr UINT_PTR kTimerId = 1000;
 
-constexpr PropertyDescriptor Prop(std::uint32_t kind) { return {nullptr, nullptr, nullptr, kind, 0}; }
+constexpr PropertyDescriptor Prop(std::uint32_t kind) {
+  return {nullptr, nullptr, nullptr, kind, 0};
+}
 
 class Timer final : public UnitObject {
  public:
@@ -56,7 +58,8 @@ class Timer final : public UnitObject {
 
  private:
   void Start() {
-    if (interval_ > 0 && hwnd_) running_ = SetTimer(hwnd_, kTimerId, static_cast<UINT>(interval_), nullptr) != 0;
+    if (interval_ > 0 && hwnd_)
+      running_ = SetTimer(hwnd_, kTimerId, static_cast<UINT>(interval_), nullptr) != 0;
   }
   void Stop() {
     if (running_ && hwnd_) KillTimer(hwnd_, kTimerId);
@@ -67,11 +70,14 @@ class Timer final : public UnitObject {
   bool running_ = false;
 };
 
-Timer* AsTimer(Wnd* unit) { return static_cast<Timer*>(unit); }
+Timer* AsTimer(Wnd* unit) {
+  return static_cast<Timer*>(unit);
+}
 
-Wnd* CreateTimer(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent, UINT control_id,
-                 HMENU /*menu*/, int left, int top, int width, int height, std::uint32_t window_id,
-                 std::uint32_t unit_id, std::uint32_t /*flag1*/, std::uint32_t /*flag2*/) {
+Wnd* CreateTimer(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent,
+                 UINT control_id, HMENU /*menu*/, int left, int top, int width, int height,
+                 std::uint32_t window_id, std::uint32_t unit_id, std::uint32_t /*flag1*/,
+                 std::uint32_t /*flag2*/) {
   BlockReader r(BlockSpan(block, length), kHighestVersion);
   std::int32_t interval = 0;
   if (r.Present()) {
@@ -84,8 +90,8 @@ Wnd* CreateTimer(const std::uint8_t* block, std::int32_t length, DWORD style, HW
     return nullptr;
   }
   auto* timer = new Timer(window_id, unit_id, interval);
-  if (!timer->Create(0, kClassName, "", style | WS_CHILD | WS_CLIPSIBLINGS, left, top, width, height, parent,
-                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control_id)))) {
+  if (!timer->Create(0, kClassName, "", style | WS_CHILD | WS_CLIPSIBLINGS, left, top, width,
+                     height, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control_id)))) {
     delete timer;
     return nullptr;
   }
@@ -113,19 +119,30 @@ HGLOBAL GetTimerBlock(Wnd* unit) {
 
 extern const PropertyDescriptor kTimerProperties[kTimerPropertyCount] = {
     // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    Prop(kPropInt), Prop(kPropInt), Prop(kPropInt), Prop(kPropInt), Prop(kPropText), Prop(kPropLogical),
-    Prop(kPropLogical), Prop(kPropCursor),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropText),
+    Prop(kPropLogical),
+    Prop(kPropLogical),
+    Prop(kPropCursor),
     // 8 interval
     Prop(kPropInt),
 };
 
 void* TimerInterface(std::int32_t code) {
   switch (code) {
-    case kIfCreate: return reinterpret_cast<void*>(&CreateTimer);
-    case kIfSetProperty: return reinterpret_cast<void*>(&SetTimerProperty);
-    case kIfGetBlock: return reinterpret_cast<void*>(&GetTimerBlock);
-    case kIfGetProperty: return reinterpret_cast<void*>(&GetTimerProperty);
-    default: return nullptr;
+    case kIfCreate:
+      return reinterpret_cast<void*>(&CreateTimer);
+    case kIfSetProperty:
+      return reinterpret_cast<void*>(&SetTimerProperty);
+    case kIfGetBlock:
+      return reinterpret_cast<void*>(&GetTimerBlock);
+    case kIfGetProperty:
+      return reinterpret_cast<void*>(&GetTimerProperty);
+    default:
+      return nullptr;
   }
 }
 

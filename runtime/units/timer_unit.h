@@ -18,8 +18,16 @@ inline constexpr std::int32_t kTimerPropertyCount = 9;
 extern const PropertyDescriptor kTimerProperties[kTimerPropertyCount];
 
 inline constexpr TypeDescriptor kTimerType = {
-    "时钟", "Timer", nullptr, {0, 0}, kTypeCanRaiseEvents | kTypeNeverShown, {0, 0, 0},
-    kTimerPropertyCount, kTimerProperties, &TimerInterface, {0, 0},
+    "时钟",
+    "Timer",
+    nullptr,
+    {0, 0},
+    kTypeCanRaiseEvents | kTypeNeverShown,
+    {0, 0, 0},
+    kTimerPropertyCount,
+    kTimerProperties,
+    &TimerInterface,
+    {0, 0},
 };
 
 }  // namespace nx

@@ -6,23 +6,26 @@
 #include <string>
 #include <vector>
 
-#include "runtime/window/block_reader.h"
-#include "runtime/window/colours.h"
-#include "runtime/window/unit_interface.h"
-#include "runtime/window/unit_object.h"
 #include "runtime/units/label_text.h"
 #include "runtime/units/unit_block.h"
 #include "runtime/units/unit_font.h"
 #include "runtime/units/window_text.h"
+#include "runtime/window/block_reader.h"
+#include "runtime/window/colours.h"
+#include "runtime/window/unit_interface.h"
+#include "runtime/window/unit_object.h"
 
 namespace nx {
 namespace {
 
 constexpr char kClassName[] = "NXTransparentLabel";
 constexpr std::uint32_t kHighestVersion = 1;
-constexpr UINT kRedrawBehind = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ERASENOW | RDW_FRAME;
+constexpr UINT kRedrawBehind =
+    RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ERASENOW | RDW_FRAME;
 
-constexpr PropertyDescriptor Prop(std::uint32_t kind) { return {nullptr, nullptr, nullptr, kind, 0}; }
+constexpr PropertyDescriptor Prop(std::uint32_t kind) {
+  return {nullptr, nullptr, nullptr, kind, 0};
+}
 
 struct TransparentLabelState {
   std::string text = "透明标签";
@@ -87,7 +90,9 @@ class TransparentLabel final : public UnitObject {
 
   TransparentLabelState& State() { return state_; }
   UnitFont& Font() { return font_; }
-  std::vector<std::uint8_t> CurrentBlock() const { return WriteTransparentLabelBlock(state_, font_.Bytes()); }
+  std::vector<std::uint8_t> CurrentBlock() const {
+    return WriteTransparentLabelBlock(state_, font_.Bytes());
+  }
 
   // Has what lies behind the label repainted, from the bottom up, and then the label's text
   // drawn over it: the label erases nothing itself, so an old text would otherwise stay.
@@ -163,22 +168,26 @@ class TransparentLabel final : public UnitObject {
   UnitFont font_;
 };
 
-TransparentLabel* AsTransparentLabel(Wnd* unit) { return static_cast<TransparentLabel*>(unit); }
+TransparentLabel* AsTransparentLabel(Wnd* unit) {
+  return static_cast<TransparentLabel*>(unit);
+}
 
-Wnd* CreateTransparentLabel(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent,
-                            UINT control_id, HMENU /*menu*/, int left, int top, int width, int height,
-                            std::uint32_t window_id, std::uint32_t unit_id, std::uint32_t /*flag1*/,
-                            std::uint32_t /*flag2*/) {
+Wnd* CreateTransparentLabel(const std::uint8_t* block, std::int32_t length, DWORD style,
+                            HWND parent, UINT control_id, HMENU /*menu*/, int left, int top,
+                            int width, int height, std::uint32_t window_id, std::uint32_t unit_id,
+                            std::uint32_t /*flag1*/, std::uint32_t /*flag2*/) {
   TransparentLabelState state;
   if (!ReadTransparentLabelBlock(BlockSpan(block, length), &state)) return nullptr;
-  if (!Wnd::RegisterWndClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW),
+  if (!Wnd::RegisterWndClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
+                             LoadCursorA(nullptr, IDC_ARROW),
                              static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
     return nullptr;
   }
   const std::string text = state.text;
   auto* label = new TransparentLabel(window_id, unit_id, std::move(state));
-  if (!label->Create(WS_EX_TRANSPARENT, kClassName, text.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS, left, top,
-                     width, height, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control_id)))) {
+  if (!label->Create(WS_EX_TRANSPARENT, kClassName, text.c_str(),
+                     style | WS_CHILD | WS_CLIPSIBLINGS, left, top, width, height, parent,
+                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control_id)))) {
     delete label;
     return nullptr;
   }
@@ -194,13 +203,26 @@ std::int32_t SetTransparentLabelProperty(Wnd* unit, std::int32_t index, const Un
       s.text = value.text ? value.text : "";
       SetWindowTextA(label->Handle(), s.text.c_str());
       break;
-    case kTransEffect: s.effect = std::clamp(n, 0, 3); break;
-    case kTransFont: label->Font().Set(CopyBytes(value.data, value.length)); break;
-    case kTransTextColour: s.text_colour = static_cast<std::uint32_t>(value.number); break;
-    case kTransHorizontalAlign: s.horizontal_align = std::clamp(n, 0, 2); break;
-    case kTransWordWrap: s.word_wrap = n; break;
-    case kTransVerticalAlign: s.vertical_align = std::clamp(n, 0, 2); break;
-    default: return 0;
+    case kTransEffect:
+      s.effect = std::clamp(n, 0, 3);
+      break;
+    case kTransFont:
+      label->Font().Set(CopyBytes(value.data, value.length));
+      break;
+    case kTransTextColour:
+      s.text_colour = static_cast<std::uint32_t>(value.number);
+      break;
+    case kTransHorizontalAlign:
+      s.horizontal_align = std::clamp(n, 0, 2);
+      break;
+    case kTransWordWrap:
+      s.word_wrap = n;
+      break;
+    case kTransVerticalAlign:
+      s.vertical_align = std::clamp(n, 0, 2);
+      break;
+    default:
+      return 0;
   }
   label->RefreshBehind();
   return 0;
@@ -210,27 +232,42 @@ std::int32_t GetTransparentLabelProperty(Wnd* unit, std::int32_t index, UnitValu
   TransparentLabel* label = AsTransparentLabel(unit);
   const TransparentLabelState& s = label->State();
   switch (index) {
-    case kTransText: out->text = s.text.c_str(); break;
-    case kTransEffect: out->number = s.effect; break;
+    case kTransText:
+      out->text = s.text.c_str();
+      break;
+    case kTransEffect:
+      out->number = s.effect;
+      break;
     case kTransFont: {
       const std::vector<std::uint8_t>& font = label->Font().Bytes();
       out->data = font.empty() ? nullptr : font.data();
       out->length = static_cast<std::int32_t>(font.size());
       break;
     }
-    case kTransTextColour: out->number = s.text_colour; break;
-    case kTransHorizontalAlign: out->number = s.horizontal_align; break;
-    case kTransWordWrap: out->number = s.word_wrap; break;
-    case kTransVerticalAlign: out->number = s.vertical_align; break;
-    default: return 0;
+    case kTransTextColour:
+      out->number = s.text_colour;
+      break;
+    case kTransHorizontalAlign:
+      out->number = s.horizontal_align;
+      break;
+    case kTransWordWrap:
+      out->number = s.word_wrap;
+      break;
+    case kTransVerticalAlign:
+      out->number = s.vertical_align;
+      break;
+    default:
+      return 0;
   }
   return 1;
 }
 
-HGLOBAL GetTransparentLabelBlock(Wnd* unit) { return BlockToGlobal(AsTransparentLabel(unit)->CurrentBlock()); }
+HGLOBAL GetTransparentLabelBlock(Wnd* unit) {
+  return BlockToGlobal(AsTransparentLabel(unit)->CurrentBlock());
+}
 
-std::int32_t VisitTransparentLabelTexts(const std::uint8_t* block, std::int32_t length, TextVisitor visit,
-                                        void* context) {
+std::int32_t VisitTransparentLabelTexts(const std::uint8_t* block, std::int32_t length,
+                                        TextVisitor visit, void* context) {
   TransparentLabelState s;
   if (!visit || !ReadTransparentLabelBlock(BlockSpan(block, length), &s)) return 0;
   visit(s.text, context);
@@ -242,22 +279,39 @@ std::int32_t VisitTransparentLabelTexts(const std::uint8_t* block, std::int32_t 
 
 extern const PropertyDescriptor kTransparentLabelProperties[kTransparentLabelPropertyCount] = {
     // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    Prop(kPropInt), Prop(kPropInt), Prop(kPropInt), Prop(kPropInt), Prop(kPropText), Prop(kPropLogical),
-    Prop(kPropLogical), Prop(kPropCursor),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropInt),
+    Prop(kPropText),
+    Prop(kPropLogical),
+    Prop(kPropLogical),
+    Prop(kPropCursor),
     // 8 text, 9 effect, 10 font, 11 text colour, 12 horizontal alignment, 13 word wrap,
     // 14 vertical alignment
-    Prop(kPropText), Prop(kPropChoice), Prop(kPropFont), Prop(kPropColour), Prop(kPropChoice), Prop(kPropInt),
+    Prop(kPropText),
+    Prop(kPropChoice),
+    Prop(kPropFont),
+    Prop(kPropColour),
+    Prop(kPropChoice),
+    Prop(kPropInt),
     Prop(kPropChoice),
 };
 
 void* TransparentLabelInterface(std::int32_t code) {
   switch (code) {
-    case kIfCreate: return reinterpret_cast<void*>(&CreateTransparentLabel);
-    case kIfSetProperty: return reinterpret_cast<void*>(&SetTransparentLabelProperty);
-    case kIfGetBlock: return reinterpret_cast<void*>(&GetTransparentLabelBlock);
-    case kIfGetProperty: return reinterpret_cast<void*>(&GetTransparentLabelProperty);
-    case kIfVisitTexts: return reinterpret_cast<void*>(&VisitTransparentLabelTexts);
-    default: return nullptr;
+    case kIfCreate:
+      return reinterpret_cast<void*>(&CreateTransparentLabel);
+    case kIfSetProperty:
+      return reinterpret_cast<void*>(&SetTransparentLabelProperty);
+    case kIfGetBlock:
+      return reinterpret_cast<void*>(&GetTransparentLabelBlock);
+    case kIfGetProperty:
+      return reinterpret_cast<void*>(&GetTransparentLabelProperty);
+    case kIfVisitTexts:
+      return reinterpret_cast<void*>(&VisitTransparentLabelTexts);
+    default:
+      return nullptr;
   }
 }
 

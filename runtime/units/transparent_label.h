@@ -29,8 +29,16 @@ inline constexpr std::int32_t kTransparentLabelPropertyCount = 15;
 extern const PropertyDescriptor kTransparentLabelProperties[kTransparentLabelPropertyCount];
 
 inline constexpr TypeDescriptor kTransparentLabelType = {
-    "透明标签", "TransLabel", nullptr, {0, 0}, kTypeCanRaiseEvents, {0, 0, 0},
-    kTransparentLabelPropertyCount, kTransparentLabelProperties, &TransparentLabelInterface, {0, 0},
+    "透明标签",
+    "TransLabel",
+    nullptr,
+    {0, 0},
+    kTypeCanRaiseEvents,
+    {0, 0, 0},
+    kTransparentLabelPropertyCount,
+    kTransparentLabelProperties,
+    &TransparentLabelInterface,
+    {0, 0},
 };
 
 }  // namespace nx

@@ -21,7 +21,9 @@ class UnitFont {
   void Set(std::span<const std::uint8_t> bytes);
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
   // The font to select: the unit's own, or the stock default GUI font.
-  HFONT Handle() const { return own_ ? own_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+  HFONT Handle() const {
+    return own_ ? own_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  }
 
  private:
   void Release();

@@ -6,8 +6,9 @@ namespace nx {
 namespace {
 
 const LPCSTR kSystemCursors[] = {
-    IDC_ARROW,  IDC_CROSS,  IDC_IBEAM, IDC_ICON,   IDC_SIZEALL,     IDC_SIZENESW, IDC_SIZENS, IDC_SIZENWSE,
-    IDC_SIZEWE, IDC_UPARROW, IDC_WAIT, IDC_NO,     IDC_APPSTARTING, IDC_HELP,     IDC_HAND,
+    IDC_ARROW,    IDC_CROSS,  IDC_IBEAM,       IDC_ICON,   IDC_SIZEALL,
+    IDC_SIZENESW, IDC_SIZENS, IDC_SIZENWSE,    IDC_SIZEWE, IDC_UPARROW,
+    IDC_WAIT,     IDC_NO,     IDC_APPSTARTING, IDC_HELP,   IDC_HAND,
 };
 
 // A cursor from the bytes of a .cur file: its first image.
@@ -30,7 +31,8 @@ HCURSOR CursorFromFile(std::span<const std::uint8_t> file) {
   std::memcpy(resource, &hot_x, 2);
   std::memcpy(resource + 2, &hot_y, 2);
   std::memcpy(resource + 4, file.data() + offset, length);
-  HICON cursor = CreateIconFromResourceEx(resource, length + 4, FALSE, 0x00030000, 0, 0, LR_DEFAULTCOLOR);
+  HICON cursor =
+      CreateIconFromResourceEx(resource, length + 4, FALSE, 0x00030000, 0, 0, LR_DEFAULTCOLOR);
   delete[] resource;
   return static_cast<HCURSOR>(cursor);
 }
@@ -42,7 +44,8 @@ HCURSOR MakeUnitCursor(std::span<const std::uint8_t> bytes) {
   std::int32_t number;
   std::memcpy(&number, bytes.data(), 4);
   if (bytes.size() == 4) {
-    if (number <= 0 || number > static_cast<std::int32_t>(std::size(kSystemCursors))) return nullptr;
+    if (number <= 0 || number > static_cast<std::int32_t>(std::size(kSystemCursors)))
+      return nullptr;
     // A copy, so every unit owns and destroys its own cursor the same way.
     return CopyCursor(LoadCursorA(nullptr, kSystemCursors[number - 1]));
   }

@@ -50,14 +50,16 @@ std::int32_t FirstFocusUnit(const WindowRecord& record) {
   return best;
 }
 
-std::vector<std::uint32_t> FocusCandidates(const WindowRecord& record, std::int32_t from, Traversal mode) {
-  HWND from_hwnd = from > 0 ? WindowManager::LiveHandle(record, static_cast<std::uint32_t>(from)) : nullptr;
+std::vector<std::uint32_t> FocusCandidates(const WindowRecord& record, std::int32_t from,
+                                           Traversal mode) {
+  HWND from_hwnd =
+      from > 0 ? WindowManager::LiveHandle(record, static_cast<std::uint32_t>(from)) : nullptr;
   std::vector<std::uint32_t> candidates;
   for (std::uint32_t p = 1; p < record.units.Count(); ++p) {
     if (!IsCandidate(record, p)) continue;
     HWND hwnd = WindowManager::LiveHandle(record, p);
-    if (mode == Traversal::kOptions &&
-        (!(TypeFlagsAt(record, p) & kTypeOptionButton) || !from_hwnd || GetParent(hwnd) != GetParent(from_hwnd))) {
+    if (mode == Traversal::kOptions && (!(TypeFlagsAt(record, p) & kTypeOptionButton) ||
+                                        !from_hwnd || GetParent(hwnd) != GetParent(from_hwnd))) {
       continue;
     }
     if (mode == Traversal::kInsideContainer && (!from_hwnd || !IsChild(from_hwnd, hwnd))) continue;
@@ -77,12 +79,18 @@ std::int32_t MoveFocus(WindowRecord& record, std::int32_t from, bool forward, Tr
 
   std::int32_t pick = -1;
   std::uint32_t from_flags = from > 0 ? TypeFlagsAt(record, static_cast<std::uint32_t>(from)) : 0;
-  if (from > 0 && (from_flags & (kTypeLabel | kTypeFocusContainer)) && mode != Traversal::kOptions) {
+  if (from > 0 && (from_flags & (kTypeLabel | kTypeFocusContainer)) &&
+      mode != Traversal::kOptions) {
     // From a label (or a focus container): the first unit at or after its place in tab order.
-    std::uint32_t order = (from_flags & kTypeFocusContainer) ? 0 : TabOrderAt(record, static_cast<std::uint32_t>(from));
+    std::uint32_t order = (from_flags & kTypeFocusContainer)
+                              ? 0
+                              : TabOrderAt(record, static_cast<std::uint32_t>(from));
     if (forward) {
       for (std::uint32_t c : candidates) {
-        if (TabOrderAt(record, c) >= order) { pick = static_cast<std::int32_t>(c); break; }
+        if (TabOrderAt(record, c) >= order) {
+          pick = static_cast<std::int32_t>(c);
+          break;
+        }
       }
     } else {
       for (std::uint32_t c : candidates) {
@@ -103,7 +111,8 @@ std::int32_t MoveFocus(WindowRecord& record, std::int32_t from, bool forward, Tr
 
   HWND target = WindowManager::LiveHandle(record, static_cast<std::uint32_t>(pick));
   if (mode == Traversal::kOptions) {
-    for (std::uint32_t c : candidates) SetOptionChecked(WindowManager::LiveHandle(record, c), c == static_cast<std::uint32_t>(pick));
+    for (std::uint32_t c : candidates)
+      SetOptionChecked(WindowManager::LiveHandle(record, c), c == static_cast<std::uint32_t>(pick));
     RaiseEvent(record.window_id, record.units.IdAt(static_cast<std::uint32_t>(pick)), 0);
     target = WindowManager::LiveHandle(record, static_cast<std::uint32_t>(pick));
   }

@@ -19,7 +19,8 @@ enum class Traversal { kNormal, kOptions, kInsideContainer };
 // Focus candidates in traversal order: ascending tab order, and on equal tab order the unit
 // later in the template first. `from` (a unit position) restricts option mode to option
 // buttons with the same parent window, and container mode to descendants of its control.
-std::vector<std::uint32_t> FocusCandidates(const WindowRecord& record, std::int32_t from, Traversal mode);
+std::vector<std::uint32_t> FocusCandidates(const WindowRecord& record, std::int32_t from,
+                                           Traversal mode);
 
 // Moves the focus forward or backward from the unit at `from` (-1: from the window itself).
 // In option mode the picked option button is also checked, the others of its group cleared

@@ -27,8 +27,12 @@ void SetFace(LOGFONTA* font, const char* face) {
 
 }  // namespace
 
-std::int32_t PointsToHeight(std::int32_t points) { return -MulDiv(points, ScreenDpi(), 72); }
-std::int32_t HeightToPoints(std::int32_t height) { return MulDiv(std::abs(height), 72, ScreenDpi()); }
+std::int32_t PointsToHeight(std::int32_t points) {
+  return -MulDiv(points, ScreenDpi(), 72);
+}
+std::int32_t HeightToPoints(std::int32_t height) {
+  return MulDiv(std::abs(height), 72, ScreenDpi());
+}
 
 LOGFONTA FontFromBytes(std::span<const std::uint8_t> bytes) {
   LOGFONTA font = {};
@@ -43,15 +47,24 @@ LOGFONTA FontFromBytes(std::span<const std::uint8_t> bytes) {
 }
 
 std::uint64_t ReadFontMember(const LOGFONTA& font, std::int32_t member) {
-  auto as_word = [](std::int32_t v) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)); };
+  auto as_word = [](std::int32_t v) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v));
+  };
   switch (member) {
-    case kFontEscapement: return as_word(font.lfEscapement);
-    case kFontBold: return as_word(font.lfWeight >= 700 ? 1 : 0);
-    case kFontItalic: return as_word(font.lfItalic ? 1 : 0);
-    case kFontStrikeout: return as_word(font.lfStrikeOut ? 1 : 0);
-    case kFontUnderline: return as_word(font.lfUnderline ? 1 : 0);
-    case kFontSize: return as_word(HeightToPoints(font.lfHeight));
-    case kFontFace: return reinterpret_cast<Word>(NewText(font.lfFaceName));
+    case kFontEscapement:
+      return as_word(font.lfEscapement);
+    case kFontBold:
+      return as_word(font.lfWeight >= 700 ? 1 : 0);
+    case kFontItalic:
+      return as_word(font.lfItalic ? 1 : 0);
+    case kFontStrikeout:
+      return as_word(font.lfStrikeOut ? 1 : 0);
+    case kFontUnderline:
+      return as_word(font.lfUnderline ? 1 : 0);
+    case kFontSize:
+      return as_word(HeightToPoints(font.lfHeight));
+    case kFontFace:
+      return reinterpret_cast<Word>(NewText(font.lfFaceName));
     default: {
       auto* record = static_cast<FontRecord*>(MemAlloc(sizeof(FontRecord)));
       record->escapement = font.lfEscapement;
@@ -75,12 +88,24 @@ bool WriteFontMember(LOGFONTA* font, std::int32_t member, Word low) {
       font->lfEscapement = font->lfOrientation = angle;
       return true;
     }
-    case kFontBold: font->lfWeight = v ? 700 : 0; return true;
-    case kFontItalic: font->lfItalic = v ? 1 : 0; return true;
-    case kFontStrikeout: font->lfStrikeOut = v ? 1 : 0; return true;
-    case kFontUnderline: font->lfUnderline = v ? 1 : 0; return true;
-    case kFontSize: font->lfHeight = PointsToHeight(v); return true;
-    case kFontFace: SetFace(font, reinterpret_cast<const char*>(low)); return true;
+    case kFontBold:
+      font->lfWeight = v ? 700 : 0;
+      return true;
+    case kFontItalic:
+      font->lfItalic = v ? 1 : 0;
+      return true;
+    case kFontStrikeout:
+      font->lfStrikeOut = v ? 1 : 0;
+      return true;
+    case kFontUnderline:
+      font->lfUnderline = v ? 1 : 0;
+      return true;
+    case kFontSize:
+      font->lfHeight = PointsToHeight(v);
+      return true;
+    case kFontFace:
+      SetFace(font, reinterpret_cast<const char*>(low));
+      return true;
     default: {
       const auto* record = reinterpret_cast<const FontRecord*>(low);
       if (!record) return false;

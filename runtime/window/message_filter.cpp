@@ -35,7 +35,8 @@ bool IsDefaultButton(const WindowRecord& record, std::int32_t position) {
   HWND control = WindowManager::LiveHandle(record, static_cast<std::uint32_t>(position));
   if (!control || !IsWindowEnabled(control)) return false;
   auto is_default = EntryOf<DefaultButtonFn>(TypeAt(record, position), kIfDefaultButton);
-  return is_default && is_default(WindowManager::LiveObject(record, static_cast<std::uint32_t>(position))) == 1;
+  return is_default &&
+         is_default(WindowManager::LiveObject(record, static_cast<std::uint32_t>(position))) == 1;
 }
 
 // The mnemonic of a control's text: the character after a single "&".
@@ -64,27 +65,43 @@ bool RaiseCommonEvent(const WindowRecord& record, std::int32_t position, MSG* ms
   std::uint32_t keys = CurrentKeyState();
   EventOutcome outcome;
   switch (msg->message) {
-    case WM_LBUTTONDOWN: outcome = RaiseEvent(record.window_id, unit, -1, {x, y, keys}); break;
-    case WM_LBUTTONUP: outcome = RaiseEvent(record.window_id, unit, -2, {x, y, keys}); break;
-    case WM_LBUTTONDBLCLK: outcome = RaiseEvent(record.window_id, unit, -3, {x, y, keys}); break;
-    case WM_RBUTTONDOWN: outcome = RaiseEvent(record.window_id, unit, -4, {x, y, keys}); break;
-    case WM_RBUTTONUP: outcome = RaiseEvent(record.window_id, unit, -5, {x, y, keys}); break;
-    case WM_MOUSEMOVE: outcome = RaiseEvent(record.window_id, unit, -6, {x, y, keys}); break;
+    case WM_LBUTTONDOWN:
+      outcome = RaiseEvent(record.window_id, unit, -1, {x, y, keys});
+      break;
+    case WM_LBUTTONUP:
+      outcome = RaiseEvent(record.window_id, unit, -2, {x, y, keys});
+      break;
+    case WM_LBUTTONDBLCLK:
+      outcome = RaiseEvent(record.window_id, unit, -3, {x, y, keys});
+      break;
+    case WM_RBUTTONDOWN:
+      outcome = RaiseEvent(record.window_id, unit, -4, {x, y, keys});
+      break;
+    case WM_RBUTTONUP:
+      outcome = RaiseEvent(record.window_id, unit, -5, {x, y, keys});
+      break;
+    case WM_MOUSEMOVE:
+      outcome = RaiseEvent(record.window_id, unit, -6, {x, y, keys});
+      break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      outcome = RaiseEvent(record.window_id, unit, -9, {static_cast<std::uint32_t>(msg->wParam & 0x1FFF), keys});
+      outcome = RaiseEvent(record.window_id, unit, -9,
+                           {static_cast<std::uint32_t>(msg->wParam & 0x1FFF), keys});
       break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      outcome = RaiseEvent(record.window_id, unit, -10, {static_cast<std::uint32_t>(msg->wParam & 0x1FFF), keys});
+      outcome = RaiseEvent(record.window_id, unit, -10,
+                           {static_cast<std::uint32_t>(msg->wParam & 0x1FFF), keys});
       break;
     case WM_CHAR:
       outcome = RaiseEvent(record.window_id, unit, -11, {static_cast<std::uint32_t>(msg->wParam)});
       if (outcome.has_value && outcome.value != 0) msg->wParam = outcome.value;  // a new character
       break;
     case WM_MOUSEWHEEL: {
-      auto notches = static_cast<std::int32_t>(static_cast<short>(HIWORD(msg->wParam)) / WHEEL_DELTA);
-      outcome = RaiseEvent(record.window_id, unit, -12, {static_cast<std::uint32_t>(notches), keys});
+      auto notches =
+          static_cast<std::int32_t>(static_cast<short>(HIWORD(msg->wParam)) / WHEEL_DELTA);
+      outcome =
+          RaiseEvent(record.window_id, unit, -12, {static_cast<std::uint32_t>(notches), keys});
       break;
     }
     default:
@@ -128,7 +145,8 @@ bool WindowObject::PreTranslateMessage(MSG* msg) {
     }
   }
 
-  if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && HandleKey(*record, msg)) return true;
+  if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && HandleKey(*record, msg))
+    return true;
 
   if (position < 0) return false;
   return RaiseCommonEvent(*record, position, msg);
@@ -139,9 +157,11 @@ bool WindowObject::HandleKey(WindowRecord& record, MSG* msg) {
   auto key = static_cast<UINT>(msg->wParam);
   bool ctrl = GetKeyState(VK_CONTROL) & 0x8000, shift = GetKeyState(VK_SHIFT) & 0x8000,
        alt = GetKeyState(VK_MENU) & 0x8000;
-  bool mnemonic = alt && !ctrl && !shift && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'));
+  bool mnemonic =
+      alt && !ctrl && !shift && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'));
   bool arrow = key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
-  if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE && key != VK_F1 && !mnemonic && !arrow) return false;
+  if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE && key != VK_F1 && !mnemonic && !arrow)
+    return false;
 
   HWND focus = GetFocus();
   std::int32_t focused = focus && (focus == hwnd_ || IsChild(hwnd_, focus)) && focus != hwnd_
@@ -150,8 +170,10 @@ bool WindowObject::HandleKey(WindowRecord& record, MSG* msg) {
   // The focused unit may keep the key for itself.
   if (focused > 0) {
     auto claim = EntryOf<KeyClaimFn>(TypeAt(record, focused), kIfKeyClaim);
-    std::uint32_t request = key | (ctrl ? kKeyCtrl : 0) | (shift ? kKeyShift : 0) | (alt ? kKeyAlt : 0);
-    if (claim && claim(WindowManager::LiveObject(record, static_cast<std::uint32_t>(focused)), request) == 1) {
+    std::uint32_t request =
+        key | (ctrl ? kKeyCtrl : 0) | (shift ? kKeyShift : 0) | (alt ? kKeyAlt : 0);
+    if (claim && claim(WindowManager::LiveObject(record, static_cast<std::uint32_t>(focused)),
+                       request) == 1) {
       return false;
     }
   }
@@ -197,7 +219,8 @@ bool WindowObject::HandleKey(WindowRecord& record, MSG* msg) {
     std::uint32_t flags = FlagsAt(record, position);
     HWND control = WindowManager::LiveHandle(record, p);
     if (!control || !IsWindowVisible(control) || !IsWindowEnabled(control)) continue;
-    if (!(flags & (kTypeOptionButton | kTypeButton | kTypeCheckBox | kTypeLabel | kTypeFocusContainer)) ||
+    if (!(flags &
+          (kTypeOptionButton | kTypeButton | kTypeCheckBox | kTypeLabel | kTypeFocusContainer)) ||
         (flags & kTypeNeverShown) || !HasMnemonic(control, static_cast<char>(key))) {
       continue;
     }
@@ -219,7 +242,8 @@ bool WindowObject::HandleKey(WindowRecord& record, MSG* msg) {
     } else if (flags & kTypeLabel) {
       MoveFocus(record, position, true, Traversal::kNormal);
     } else {
-      std::vector<std::uint32_t> inside = FocusCandidates(record, position, Traversal::kInsideContainer);
+      std::vector<std::uint32_t> inside =
+          FocusCandidates(record, position, Traversal::kInsideContainer);
       if (!inside.empty()) SetFocus(WindowManager::LiveHandle(record, inside.front()));
     }
     return true;

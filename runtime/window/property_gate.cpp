@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/core/application.h"
 #include "runtime/core/memory.h"
 #include "runtime/core/message_loop.h"
 #include "runtime/core/runtime_error.h"
-#include "runtime/core/application.h"
 #include "runtime/window/cursors.h"
 #include "runtime/window/font_value.h"
 #include "runtime/window/unit_interface.h"
@@ -20,13 +20,31 @@ namespace {
 constexpr std::int32_t kCoordinateLimit = 32627;
 
 enum CommonProperty : std::int32_t {
-  kLeft = 0, kTop = 1, kWidth = 2, kHeight = 3, kTag = 4, kVisible = 5, kDisabled = 6, kMousePointer = 7,
+  kLeft = 0,
+  kTop = 1,
+  kWidth = 2,
+  kHeight = 3,
+  kTag = 4,
+  kVisible = 5,
+  kDisabled = 6,
+  kMousePointer = 7,
 };
-enum MenuProperty : std::int32_t { kMenuCaption = 0, kMenuChecked = 1, kMenuDisabled = 2, kMenuVisible = 3 };
+enum MenuProperty : std::int32_t {
+  kMenuCaption = 0,
+  kMenuChecked = 1,
+  kMenuDisabled = 2,
+  kMenuVisible = 3
+};
 
-std::uint64_t Word64(std::int64_t v) { return static_cast<std::uint64_t>(v); }
-std::uint64_t Int32Value(std::int32_t v) { return static_cast<std::uint32_t>(v); }
-std::uint64_t PointerValue(const void* p) { return reinterpret_cast<Word>(p); }
+std::uint64_t Word64(std::int64_t v) {
+  return static_cast<std::uint64_t>(v);
+}
+std::uint64_t Int32Value(std::int32_t v) {
+  return static_cast<std::uint32_t>(v);
+}
+std::uint64_t PointerValue(const void* p) {
+  return reinterpret_cast<Word>(p);
+}
 
 struct Located {
   WindowRecord* record;
@@ -60,18 +78,24 @@ RECT PlacedRect(HWND hwnd) {
 }
 
 const PropertyDescriptor* DescriptorOf(const TypeDescriptor* type, std::int32_t property) {
-  if (!type || !type->properties || property < 0 || property >= type->property_count) return nullptr;
+  if (!type || !type->properties || property < 0 || property >= type->property_count)
+    return nullptr;
   return &type->properties[property];
 }
 
 // Mouse-pointer arrays keep the runtime's cursor numbers; the numbers programs see are the same.
-std::int32_t InternalToPublicCursor(std::int32_t n) { return n; }
-std::int32_t PublicToInternalCursor(std::int32_t n) { return n; }
+std::int32_t InternalToPublicCursor(std::int32_t n) {
+  return n;
+}
+std::int32_t PublicToInternalCursor(std::int32_t n) {
+  return n;
+}
 
 void* CursorBytesValue(std::span<const std::uint8_t> bytes, bool to_public) {
   void* block = NewByteArray(bytes.data(), static_cast<std::int32_t>(bytes.size()));
   if (bytes.size() >= 4) {
-    auto* first = reinterpret_cast<std::int32_t*>(static_cast<std::uint8_t*>(block) + sizeof(ByteArrayHeader));
+    auto* first = reinterpret_cast<std::int32_t*>(static_cast<std::uint8_t*>(block) +
+                                                  sizeof(ByteArrayHeader));
     std::int32_t n;
     std::memcpy(&n, first, 4);
     n = to_public ? InternalToPublicCursor(n) : PublicToInternalCursor(n);
@@ -89,21 +113,28 @@ std::span<const std::uint8_t> ByteArrayArgument(Word low) {
 
 // --- menu items ---------------------------------------------------------------------------
 
-std::uint64_t ReadMenuProperty(const WindowRecord& record, std::uint32_t position, std::int32_t property) {
+std::uint64_t ReadMenuProperty(const WindowRecord& record, std::uint32_t position,
+                               std::int32_t property) {
   auto menu = record.units.MenuItemAt(position);
   if (!menu) return 0;
   switch (property) {
-    case kMenuCaption: return PointerValue(NewText(menu->caption));
-    case kMenuChecked: return (menu->menu_flags & 0x4) ? 1 : 0;
-    case kMenuDisabled: return (menu->menu_flags & 0x2) ? 1 : 0;
-    case kMenuVisible: return (menu->menu_flags & 0x1) ? 0 : 1;
-    default: return 0;
+    case kMenuCaption:
+      return PointerValue(NewText(menu->caption));
+    case kMenuChecked:
+      return (menu->menu_flags & 0x4) ? 1 : 0;
+    case kMenuDisabled:
+      return (menu->menu_flags & 0x2) ? 1 : 0;
+    case kMenuVisible:
+      return (menu->menu_flags & 0x1) ? 0 : 1;
+    default:
+      return 0;
   }
 }
 
 void RebuildMenuBar(WindowRecord& record);
 
-void WriteMenuProperty(WindowRecord& record, std::uint32_t position, std::int32_t property, Word low) {
+void WriteMenuProperty(WindowRecord& record, std::uint32_t position, std::int32_t property,
+                       Word low) {
   auto menu = record.units.MenuItemAt(position);
   if (!menu) return;
   bool changed = false;
@@ -112,7 +143,10 @@ void WriteMenuProperty(WindowRecord& record, std::uint32_t position, std::int32_
     std::string caption = text ? text : "";
     if (caption != menu->caption) changed = record.units.SetMenuCaption(position, caption);
   } else {
-    std::uint32_t bit = property == kMenuChecked ? 0x4 : property == kMenuDisabled ? 0x2 : property == kMenuVisible ? 0x1 : 0;
+    std::uint32_t bit = property == kMenuChecked    ? 0x4
+                        : property == kMenuDisabled ? 0x2
+                        : property == kMenuVisible  ? 0x1
+                                                    : 0;
     if (bit == 0) return;
     // Visible is the inverse of the stored "hidden" bit.
     bool set = property == kMenuVisible ? low == 0 : low != 0;
@@ -138,8 +172,10 @@ std::uint64_t ReadCommon(const Located& at, std::int32_t property) {
   if (!unit) return 0;
   HWND live = LiveWindowOf(at);
   switch (property) {
-    case kLeft: return Int32Value(live ? PlacedRect(live).left : unit->left);
-    case kTop: return Int32Value(live ? PlacedRect(live).top : unit->top);
+    case kLeft:
+      return Int32Value(live ? PlacedRect(live).left : unit->left);
+    case kTop:
+      return Int32Value(live ? PlacedRect(live).top : unit->top);
     case kWidth: {
       if (!live) return Int32Value(unit->width);
       RECT r;
@@ -152,11 +188,16 @@ std::uint64_t ReadCommon(const Located& at, std::int32_t property) {
       GetWindowRect(live, &r);
       return Int32Value(r.bottom - r.top);
     }
-    case kTag: return PointerValue(NewText(unit->tag));
-    case kVisible: return live ? (IsWindowVisible(live) ? 1 : 0) : ((unit->unit_flags & 0x1) ? 1 : 0);
-    case kDisabled: return live ? (IsWindowEnabled(live) ? 0 : 1) : ((unit->unit_flags & 0x2) ? 1 : 0);
-    case kMousePointer: return PointerValue(CursorBytesValue(unit->mouse_pointer, true));
-    default: return 0;
+    case kTag:
+      return PointerValue(NewText(unit->tag));
+    case kVisible:
+      return live ? (IsWindowVisible(live) ? 1 : 0) : ((unit->unit_flags & 0x1) ? 1 : 0);
+    case kDisabled:
+      return live ? (IsWindowEnabled(live) ? 0 : 1) : ((unit->unit_flags & 0x2) ? 1 : 0);
+    case kMousePointer:
+      return PointerValue(CursorBytesValue(unit->mouse_pointer, true));
+    default:
+      return 0;
   }
 }
 
@@ -170,7 +211,8 @@ void WriteCommon(const Located& at, std::int32_t property, Word low) {
     case kLeft:
     case kTop: {
       v = std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
-      record.units.SetUnitField(at.position, property == kLeft ? UnitField::kLeft : UnitField::kTop, v);
+      record.units.SetUnitField(at.position, property == kLeft ? UnitField::kLeft : UnitField::kTop,
+                                v);
       if (live) {
         RECT r = PlacedRect(live);
         int x = property == kLeft ? v : r.left, y = property == kTop ? v : r.top;
@@ -181,11 +223,13 @@ void WriteCommon(const Located& at, std::int32_t property, Word low) {
     case kWidth:
     case kHeight: {
       v = std::clamp(v, 0, kCoordinateLimit);
-      record.units.SetUnitField(at.position, property == kWidth ? UnitField::kWidth : UnitField::kHeight, v);
+      record.units.SetUnitField(at.position,
+                                property == kWidth ? UnitField::kWidth : UnitField::kHeight, v);
       if (live) {
         RECT r;
         GetWindowRect(live, &r);
-        int w = property == kWidth ? v : r.right - r.left, h = property == kHeight ? v : r.bottom - r.top;
+        int w = property == kWidth ? v : r.right - r.left,
+            h = property == kHeight ? v : r.bottom - r.top;
         SetWindowPos(live, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       }
       return;
@@ -198,7 +242,8 @@ void WriteCommon(const Located& at, std::int32_t property, Word low) {
     case kVisible: {
       bool visible = v != 0;
       std::uint32_t flags = visible ? (unit->unit_flags | 0x1) : (unit->unit_flags & ~0x1u);
-      record.units.SetUnitField(at.position, UnitField::kUnitFlags, static_cast<std::int32_t>(flags));
+      record.units.SetUnitField(at.position, UnitField::kUnitFlags,
+                                static_cast<std::int32_t>(flags));
       if (!live) return;
       const TypeDescriptor* type = WindowManager::Get().TypeOf(unit->type_id);
       if (!visible) {
@@ -213,7 +258,8 @@ void WriteCommon(const Located& at, std::int32_t property, Word low) {
     case kDisabled: {
       bool disabled = v != 0;
       std::uint32_t flags = disabled ? (unit->unit_flags | 0x2) : (unit->unit_flags & ~0x2u);
-      record.units.SetUnitField(at.position, UnitField::kUnitFlags, static_cast<std::int32_t>(flags));
+      record.units.SetUnitField(at.position, UnitField::kUnitFlags,
+                                static_cast<std::int32_t>(flags));
       if (live) EnableWindow(live, disabled ? FALSE : TRUE);
       return;
     }
@@ -222,7 +268,8 @@ void WriteCommon(const Located& at, std::int32_t property, Word low) {
       void* converted = CursorBytesValue(bytes, false);
       std::span<const std::uint8_t> stored(ByteArrayData(converted), bytes.size());
       if (at.position < record.cursors.size()) {
-        if (record.cursors[at.position]) DestroyCursor(static_cast<HCURSOR>(record.cursors[at.position]));
+        if (record.cursors[at.position])
+          DestroyCursor(static_cast<HCURSOR>(record.cursors[at.position]));
         record.cursors[at.position] = stored.empty() ? nullptr : MakeUnitCursor(stored);
       }
       record.units.SetMousePointer(at.position, stored);
@@ -279,9 +326,11 @@ std::uint64_t ConvertRead(const UnitValue& raw, std::uint32_t kind, std::int32_t
     case 1024:
       return PointerValue(NewByteArray(raw.data, raw.length));
     case 1011:
-      return PointerValue(CursorBytesValue({raw.data, static_cast<std::size_t>(raw.length > 0 ? raw.length : 0)}, true));
+      return PointerValue(CursorBytesValue(
+          {raw.data, static_cast<std::size_t>(raw.length > 0 ? raw.length : 0)}, true));
     case 1013: {
-      LOGFONTA font = FontFromBytes({raw.data, static_cast<std::size_t>(raw.length > 0 ? raw.length : 0)});
+      LOGFONTA font =
+          FontFromBytes({raw.data, static_cast<std::size_t>(raw.length > 0 ? raw.length : 0)});
       return ReadFontMember(font, member);
     }
     default:
@@ -291,10 +340,11 @@ std::uint64_t ConvertRead(const UnitValue& raw, std::uint32_t kind, std::int32_t
 
 }  // namespace
 
-std::uint64_t WindowManager::ReadProperty(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t property,
-                                          std::int32_t member) {
+std::uint64_t WindowManager::ReadProperty(std::uint32_t window_id, std::uint32_t unit_id,
+                                          std::int32_t property, std::int32_t member) {
   Located at = Locate(window_id, unit_id);
-  if (at.record->units.IsMenuItemAt(at.position)) return ReadMenuProperty(*at.record, at.position, property);
+  if (at.record->units.IsMenuItemAt(at.position))
+    return ReadMenuProperty(*at.record, at.position, property);
   if (property >= 0 && property < 8) return ReadCommon(at, property);
 
   OwnProperty own = OwnPropertyOf(at, property);
@@ -305,8 +355,9 @@ std::uint64_t WindowManager::ReadProperty(std::uint32_t window_id, std::uint32_t
   return ConvertRead(raw, own.descriptor->kind, member);
 }
 
-void WindowManager::WriteProperty(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t property,
-                                  std::int32_t member, Word low, std::uint32_t high) {
+void WindowManager::WriteProperty(std::uint32_t window_id, std::uint32_t unit_id,
+                                  std::int32_t property, std::int32_t member, Word low,
+                                  std::uint32_t high) {
   Located at = Locate(window_id, unit_id);
   WindowRecord& record = *at.record;
   if (record.units.IsMenuItemAt(at.position)) {
@@ -334,7 +385,8 @@ void WindowManager::WriteProperty(std::uint32_t window_id, std::uint32_t unit_id
       break;
     case 1002:
     case 1004:
-      value.number = static_cast<std::int64_t>((std::uint64_t{high} << 32) | static_cast<std::uint32_t>(low));
+      value.number =
+          static_cast<std::int64_t>((std::uint64_t{high} << 32) | static_cast<std::uint32_t>(low));
       break;
     case 1003:
       value.number = static_cast<std::uint32_t>(low) != 0 ? 1 : 0;
@@ -358,7 +410,8 @@ void WindowManager::WriteProperty(std::uint32_t window_id, std::uint32_t unit_id
       UnitValue current;
       GetPropertyFn get = EntryOf<GetPropertyFn>(own.type, kIfGetProperty);
       if (get && get(own.object, property - 8, &current)) {
-        font = FontFromBytes({current.data, static_cast<std::size_t>(current.length > 0 ? current.length : 0)});
+        font = FontFromBytes(
+            {current.data, static_cast<std::size_t>(current.length > 0 ? current.length : 0)});
       } else {
         font = FontFromBytes({});
       }

@@ -13,14 +13,14 @@
 namespace nx {
 
 enum InterfaceCode : std::int32_t {
-  kIfCreate = 1,         // CreateFn
-  kIfSetProperty = 4,    // SetPropertyFn
-  kIfGetBlock = 5,       // GetBlockFn
-  kIfGetProperty = 6,    // GetPropertyFn
-  kIfKeyClaim = 8,       // KeyClaimFn
-  kIfVisitTexts = 9,     // VisitTextsFn
-  kIfDefaultButton = 10, // DefaultButtonFn
-  kIfPreFilter = 11,     // PreFilterFn
+  kIfCreate = 1,          // CreateFn
+  kIfSetProperty = 4,     // SetPropertyFn
+  kIfGetBlock = 5,        // GetBlockFn
+  kIfGetProperty = 6,     // GetPropertyFn
+  kIfKeyClaim = 8,        // KeyClaimFn
+  kIfVisitTexts = 9,      // VisitTextsFn
+  kIfDefaultButton = 10,  // DefaultButtonFn
+  kIfPreFilter = 11,      // PreFilterFn
 };
 
 // The raw value of one of a unit type's own properties (index − 8), as the type keeps it.
@@ -52,8 +52,8 @@ using GetPropertyFn = std::int32_t (*)(Wnd* unit, std::int32_t index, UnitValue*
 // Calls `visit` with each text a per-type block holds (captions, font face names, data
 // bindings), in block order. 1 when the block could be read, 0 when it is refused or malformed.
 using TextVisitor = void (*)(std::string_view text, void* context);
-using VisitTextsFn = std::int32_t (*)(const std::uint8_t* block, std::int32_t length, TextVisitor visit,
-                                      void* context);
+using VisitTextsFn = std::int32_t (*)(const std::uint8_t* block, std::int32_t length,
+                                      TextVisitor visit, void* context);
 // 1 when the unit handles the key itself (key code | 0x10000 Ctrl | 0x20000 Shift | 0x40000 Alt).
 using KeyClaimFn = std::int32_t (*)(Wnd* unit, std::uint32_t key);
 // 1 when the control is its window's default button.

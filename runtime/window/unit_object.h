@@ -10,7 +10,8 @@ namespace nx {
 
 class UnitObject : public Wnd {
  public:
-  UnitObject(std::uint32_t window_id, std::uint32_t unit_id) : window_id_(window_id), unit_id_(unit_id) {}
+  UnitObject(std::uint32_t window_id, std::uint32_t unit_id)
+      : window_id_(window_id), unit_id_(unit_id) {}
 
   std::uint32_t WindowId() const { return window_id_; }
   std::uint32_t UnitId() const { return unit_id_; }

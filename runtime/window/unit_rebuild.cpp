@@ -54,9 +54,10 @@ void WindowManager::RebuildUnit(WindowRecord& record, std::uint32_t position) {
   DWORD style = IsWindowEnabled(old_control) ? 0 : WS_DISABLED;
   if (!(type->flags & kTypeNeverShown) && (unit->unit_flags & 0x4)) style |= WS_TABSTOP;
 
-  Wnd* object = create(block.Data(), block.Size(), style, parent, static_cast<UINT>(GetDlgCtrlID(old_control)),
-                       nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, record.window_id,
-                       record.units.IdAt(position), 0, 0);
+  Wnd* object =
+      create(block.Data(), block.Size(), style, parent,
+             static_cast<UINT>(GetDlgCtrlID(old_control)), nullptr, r.left, r.top, r.right - r.left,
+             r.bottom - r.top, record.window_id, record.units.IdAt(position), 0, 0);
   if (!object) return;
   HWND control = object->Handle();
   if (type->flags & kTypeReparentsChildren) {

@@ -100,13 +100,14 @@ bool WindowManager::Load(WindowRecord& record, std::int32_t option, bool modal, 
     auto block = record.working.BlockAt(p);
     Wnd* object;
     if (p == 0) {
-      object = create(block.data(), static_cast<std::int32_t>(block.size()), style, owner, 0, menu, unit->left,
-                      unit->top, unit->width, unit->height, record.window_id, record.working.IdAt(0), 0, 0);
+      object = create(block.data(), static_cast<std::int32_t>(block.size()), style, owner, 0, menu,
+                      unit->left, unit->top, unit->width, unit->height, record.window_id,
+                      record.working.IdAt(0), 0, 0);
     } else {
       HWND window = LiveHandle(record, 0);
-      object = create(block.data(), static_cast<std::int32_t>(block.size()), style, window, next_control_id,
-                      nullptr, unit->left, unit->top, unit->width, unit->height, record.window_id,
-                      record.working.IdAt(p), 0, 0);
+      object = create(block.data(), static_cast<std::int32_t>(block.size()), style, window,
+                      next_control_id, nullptr, unit->left, unit->top, unit->width, unit->height,
+                      record.window_id, record.working.IdAt(p), 0, 0);
       next_control_id += kControlIdStep;
     }
     if (!object) {
@@ -132,7 +133,8 @@ bool WindowManager::Load(WindowRecord& record, std::int32_t option, bool modal, 
     HWND parent = window;
     if (unit->parent_id != 0) {
       auto parent_position = record.working.FindPosition(unit->parent_id);
-      if (parent_position && LiveHandle(record, *parent_position)) parent = LiveHandle(record, *parent_position);
+      if (parent_position && LiveHandle(record, *parent_position))
+        parent = LiveHandle(record, *parent_position);
     }
     if (GetParent(control) != parent) SetParent(control, parent);
     if (plans[p].multi_page) {
@@ -154,7 +156,8 @@ bool WindowManager::Load(WindowRecord& record, std::int32_t option, bool modal, 
   // 9. Cursors, kept in the stored record.
   for (std::uint32_t p = 0; p < count; ++p) {
     auto unit = record.units.UnitAt(p);
-    if (unit && !unit->mouse_pointer.empty()) record.cursors[p] = MakeUnitCursor(unit->mouse_pointer);
+    if (unit && !unit->mouse_pointer.empty())
+      record.cursors[p] = MakeUnitCursor(unit->mouse_pointer);
   }
 
   // 10. Every control hears that loading is done; then the window lays out docked units.
@@ -166,7 +169,8 @@ bool WindowManager::Load(WindowRecord& record, std::int32_t option, bool modal, 
   // 11. Units show or hide, in creation order.
   for (std::uint32_t i = 1; i < order.size(); ++i) {
     std::uint32_t p = order[i];
-    if (HWND control = LiveHandle(record, p)) ShowWindow(control, plans[p].shown ? SW_SHOWNA : SW_HIDE);
+    if (HWND control = LiveHandle(record, p))
+      ShowWindow(control, plans[p].shown ? SW_SHOWNA : SW_HIDE);
   }
 
   // 12. No menu items in a window means no accelerators; the table is kept for the menu bar.

@@ -1,10 +1,10 @@
 #include "runtime/window/window_manager.h"
 
+#include <string>
 #include "runtime/core/application.h"
 #include "runtime/core/message_loop.h"
 #include "runtime/core/runtime_error.h"
 #include "runtime/core/service.h"
-#include <string>
 
 #include "runtime/window/item_ids.h"
 #include "runtime/window/template_reader.h"
@@ -22,18 +22,20 @@ WindowManager& WindowManager::Get() {
 bool WindowManager::LoadWindowMap(const void* data, std::uint32_t length, Word code_base) {
   // Entry addresses live in 32-bit template fields (the 64-bit build is linked low for this).
   if (code_base > 0xFFFFFFFFu) return false;
-  return nx::LoadWindowMap({static_cast<const std::uint8_t*>(data), length}, static_cast<std::uint32_t>(code_base),
-                           &map_);
+  return nx::LoadWindowMap({static_cast<const std::uint8_t*>(data), length},
+                           static_cast<std::uint32_t>(code_base), &map_);
 }
 
 const TypeDescriptor* WindowManager::TypeOf(std::uint32_t type_id) const {
   const ProgramHeader& header = Application::Get().Header();
   if (!header.libraries || header.library_count <= 0) return nullptr;
-  return ResolveUnitType(type_id, {header.libraries, static_cast<std::size_t>(header.library_count)});
+  return ResolveUnitType(type_id,
+                         {header.libraries, static_cast<std::size_t>(header.library_count)});
 }
 
 Wnd* WindowManager::LiveObject(const WindowRecord& record, std::uint32_t position) {
-  return position < record.live_objects.size() ? static_cast<Wnd*>(record.live_objects[position]) : nullptr;
+  return position < record.live_objects.size() ? static_cast<Wnd*>(record.live_objects[position])
+                                               : nullptr;
 }
 
 HWND WindowManager::LiveHandle(const WindowRecord& record, std::uint32_t position) {
@@ -53,7 +55,8 @@ bool WindowManager::LoadWindow(std::uint32_t window_id, void* owner, std::int32_
   return Load(*record, mode, false, owner_handle);
 }
 
-std::optional<std::uint32_t> WindowManager::PositionOf(const WindowRecord& record, std::uint32_t unit_id) {
+std::optional<std::uint32_t> WindowManager::PositionOf(const WindowRecord& record,
+                                                       std::uint32_t unit_id) {
   if (unit_id == 0) return 0;
   return record.units.FindPosition(unit_id);
 }
@@ -212,19 +215,22 @@ bool WindowManager::Service(std::int32_t code, Word a, Word b, Word* result) {
 HICON WindowManager::DefaultIcon(bool big) {
   if (!default_icons_loaded_) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    default_icon_big_ = static_cast<HICON>(LoadImageA(instance, "DEFAULT_ICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+    default_icon_big_ = static_cast<HICON>(LoadImageA(instance, "DEFAULT_ICON", IMAGE_ICON,
+                                                      GetSystemMetrics(SM_CXICON),
                                                       GetSystemMetrics(SM_CYICON), LR_SHARED));
     default_icon_small_ = static_cast<HICON>(LoadImageA(instance, "DEFAULT_ICON", IMAGE_ICON,
-                                                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                                        LR_SHARED));
+                                                        GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     default_icons_loaded_ = true;
   }
   return big ? default_icon_big_ : default_icon_small_;
 }
 
-std::int32_t WindowManager::FindUnitByHandle(const WindowRecord& record, HWND hwnd, bool also_parents) const {
+std::int32_t WindowManager::FindUnitByHandle(const WindowRecord& record, HWND hwnd,
+                                             bool also_parents) const {
   HWND window = LiveHandle(record, 0);
-  for (int attempt = 0; attempt < (also_parents ? 3 : 1) && hwnd; ++attempt, hwnd = GetParent(hwnd)) {
+  for (int attempt = 0; attempt < (also_parents ? 3 : 1) && hwnd;
+       ++attempt, hwnd = GetParent(hwnd)) {
     if (hwnd == window) return -1;
     for (std::uint32_t p = 1; p < record.units.Count(); ++p) {
       HWND control = LiveHandle(record, p);
@@ -232,7 +238,8 @@ std::int32_t WindowManager::FindUnitByHandle(const WindowRecord& record, HWND hw
       if (control == hwnd) return static_cast<std::int32_t>(p);
       auto unit = record.units.UnitAt(p);
       const TypeDescriptor* type = unit ? TypeOf(unit->type_id) : nullptr;
-      if (type && (type->flags & (kTypeContainsHandles | kTypeContainsHandlesAlt)) && IsChild(control, hwnd)) {
+      if (type && (type->flags & (kTypeContainsHandles | kTypeContainsHandlesAlt)) &&
+          IsChild(control, hwnd)) {
         return static_cast<std::int32_t>(p);
       }
     }
@@ -240,7 +247,8 @@ std::int32_t WindowManager::FindUnitByHandle(const WindowRecord& record, HWND hw
   return -1;
 }
 
-EventTarget WindowManager::FindEventTarget(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t event) {
+EventTarget WindowManager::FindEventTarget(std::uint32_t window_id, std::uint32_t unit_id,
+                                           std::int32_t event) {
   WindowRecord* record = map_.Find(window_id);
   if (!record) ReportRuntimeError(kMsgEventNoWindow, 0);
   auto found = PositionOf(*record, unit_id);

@@ -35,7 +35,8 @@ class WindowManager final : public WindowSystem {
   std::uint32_t UnitTypeId(std::uint32_t window_id, std::uint32_t unit_id) override;
   void WindowDestroyed(std::uint32_t window_id, std::uint32_t unit_id) override;
   bool Service(std::int32_t code, Word a, Word b, Word* result) override;
-  EventTarget FindEventTarget(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t event) override;
+  EventTarget FindEventTarget(std::uint32_t window_id, std::uint32_t unit_id,
+                              std::int32_t event) override;
   std::uint64_t ReadProperty(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t property,
                              std::int32_t member) override;
   void WriteProperty(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t property,

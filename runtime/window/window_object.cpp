@@ -24,14 +24,19 @@ constexpr DWORD kBorderExStyles = WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX
 DWORD BorderExStyle(std::int32_t border) {
   switch (border) {
     case 3:
-    case 4: return WS_EX_TOOLWINDOW;
+    case 4:
+      return WS_EX_TOOLWINDOW;
     case 5:
-    case 6: return WS_EX_CLIENTEDGE;
-    default: return 0;
+    case 6:
+      return WS_EX_CLIENTEDGE;
+    default:
+      return 0;
   }
 }
 
-bool BorderHasThickFrame(std::int32_t border) { return border == 1 || border == 3 || border == 5; }
+bool BorderHasThickFrame(std::int32_t border) {
+  return border == 1 || border == 3 || border == 5;
+}
 
 // Makes an icon of the given size from the bytes of an icon file; null when there is none.
 HICON IconFromBytes(const std::vector<std::uint8_t>& bytes, int size) {
@@ -52,7 +57,8 @@ HICON IconFromBytes(const std::vector<std::uint8_t>& bytes, int size) {
     std::uint32_t length = dword(entry + 8), offset = dword(entry + 12);
     if (offset != static_cast<std::uint32_t>(id)) continue;
     if (offset > bytes.size() || length > bytes.size() - offset) return nullptr;
-    return CreateIconFromResourceEx(dir + offset, length, TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR);
+    return CreateIconFromResourceEx(dir + offset, length, TRUE, 0x00030000, size, size,
+                                    LR_DEFAULTCOLOR);
   }
   return nullptr;
 }
@@ -61,7 +67,10 @@ HICON IconFromBytes(const std::vector<std::uint8_t>& bytes, int size) {
 
 WindowObject::WindowObject(std::uint32_t window_id, std::uint32_t item_id, bool embedded,
                            WindowProperties properties)
-    : window_id_(window_id), item_id_(item_id), embedded_(embedded), properties_(std::move(properties)) {}
+    : window_id_(window_id),
+      item_id_(item_id),
+      embedded_(embedded),
+      properties_(std::move(properties)) {}
 
 WindowObject::~WindowObject() {
   if (background_) FreePicture(background_);
@@ -69,13 +78,16 @@ WindowObject::~WindowObject() {
   if (own_icon_small_) DestroyIcon(own_icon_small_);
 }
 
-WindowRecord* WindowObject::Record() const { return WindowManager::Get().FindRecord(window_id_); }
+WindowRecord* WindowObject::Record() const {
+  return WindowManager::Get().FindRecord(window_id_);
+}
 
-WindowObject* WindowObject::Create(const std::uint8_t* block, std::int32_t length, DWORD style, HWND owner,
-                                   HMENU menu, int left, int top, int width, int height,
+WindowObject* WindowObject::Create(const std::uint8_t* block, std::int32_t length, DWORD style,
+                                   HWND owner, HMENU menu, int left, int top, int width, int height,
                                    std::uint32_t window_id, std::uint32_t item_id, bool embedded) {
   WindowProperties props;
-  if (!ReadWindowProperties({block, static_cast<std::size_t>(length > 0 ? length : 0)}, &props)) return nullptr;
+  if (!ReadWindowProperties({block, static_cast<std::size_t>(length > 0 ? length : 0)}, &props))
+    return nullptr;
 
   // 1. The loader's bits.
   DWORD ex_style = 0;
@@ -100,11 +112,14 @@ WindowObject* WindowObject::Create(const std::uint8_t* block, std::int32_t lengt
         left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
         top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
         break;
-      case 2: style |= WS_MINIMIZE; break;
+      case 2:
+        style |= WS_MINIMIZE;
+        break;
       case 3:
         if (style & WS_THICKFRAME) style |= WS_MAXIMIZE;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   // 5. Embedded windows are children; owned windows pop-ups.
@@ -115,19 +130,22 @@ WindowObject* WindowObject::Create(const std::uint8_t* block, std::int32_t lengt
   }
   // 6. Modal windows and windows without a taskbar button belong to the hidden owner.
   Application& app = Application::Get();
-  if (!owner && (WindowManager::Get().loading_modal || props.show_in_taskbar == 0) && app.RunMode() != 0) {
+  if (!owner && (WindowManager::Get().loading_modal || props.show_in_taskbar == 0) &&
+      app.RunMode() != 0) {
     owner = app.HiddenOwner();
   }
 
   // 7. The class, registered on first use.
   const char* class_name = props.class_name.empty() ? kDefaultClass : props.class_name.c_str();
-  if (!Wnd::RegisterWndClass(class_name, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW),
+  if (!Wnd::RegisterWndClass(class_name, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
+                             LoadCursorA(nullptr, IDC_ARROW),
                              static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
     return nullptr;
   }
   std::string title = props.title;
   auto* window = new WindowObject(window_id, item_id, embedded, std::move(props));
-  if (!window->Wnd::Create(ex_style, class_name, title.c_str(), style, left, top, width, height, owner, menu)) {
+  if (!window->Wnd::Create(ex_style, class_name, title.c_str(), style, left, top, width, height,
+                           owner, menu)) {
     delete window;
     return nullptr;
   }
@@ -137,8 +155,10 @@ WindowObject* WindowObject::Create(const std::uint8_t* block, std::int32_t lengt
   // pop-up a caption; a window whose border style is 0 has none.
   if (window->properties_.border_style == 0 && !(style & (WS_CHILD | WS_POPUP))) {
     LONG_PTR s = GetWindowLongPtrA(hwnd, GWL_STYLE);
-    SetWindowLongPtrA(hwnd, GWL_STYLE, s & ~static_cast<LONG_PTR>(WS_CAPTION | WS_THICKFRAME | WS_SYSMENU));
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowLongPtrA(hwnd, GWL_STYLE,
+                      s & ~static_cast<LONG_PTR>(WS_CAPTION | WS_THICKFRAME | WS_SYSMENU));
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   }
   RECT outer;
   GetWindowRect(hwnd, &outer);
@@ -154,7 +174,9 @@ WindowObject* WindowObject::Create(const std::uint8_t* block, std::int32_t lengt
   return window;
 }
 
-bool WindowObject::StillAlive() const { return hwnd_ && IsWindow(hwnd_); }
+bool WindowObject::StillAlive() const {
+  return hwnd_ && IsWindow(hwnd_);
+}
 
 bool WindowObject::RaiseWindowEvent(std::int32_t event, std::uint32_t* result,
                                     std::initializer_list<std::uint32_t> args) {
@@ -177,7 +199,8 @@ void WindowObject::ApplyCaptionStyles() {
   if (properties_.maximize_box) style |= WS_MAXIMIZEBOX;
   if (properties_.minimize_box) style |= WS_MINIMIZEBOX;
   SetWindowLongPtrA(hwnd_, GWL_STYLE, style);
-  SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void WindowObject::ApplyBorderStyle() {
@@ -185,7 +208,8 @@ void WindowObject::ApplyBorderStyle() {
   LONG_PTR ex = GetWindowLongPtrA(hwnd_, GWL_EXSTYLE);
   ex = (ex & ~static_cast<LONG_PTR>(kBorderExStyles)) | BorderExStyle(properties_.border_style);
   SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, ex);
-  LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_DLGFRAME | WS_THICKFRAME);
+  LONG_PTR style =
+      GetWindowLongPtrA(hwnd_, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_DLGFRAME | WS_THICKFRAME);
   if (properties_.border_style != 0) style |= WS_DLGFRAME;
   if (BorderHasThickFrame(properties_.border_style)) style |= WS_THICKFRAME;
   SetWindowLongPtrA(hwnd_, GWL_STYLE, style);
@@ -237,7 +261,9 @@ void WindowObject::ApplyTopmost() {
 void WindowObject::ApplyStartPosition() {
   if (!hwnd_ || !IsWindowVisible(hwnd_)) return;
   switch (properties_.start_position) {
-    case 0: ShowWindow(hwnd_, SW_SHOWNORMAL); break;
+    case 0:
+      ShowWindow(hwnd_, SW_SHOWNORMAL);
+      break;
     case 1: {
       if (IsIconic(hwnd_) || IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
       RECT r;
@@ -247,9 +273,14 @@ void WindowObject::ApplyStartPosition() {
       SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       break;
     }
-    case 2: ShowWindow(hwnd_, SW_MINIMIZE); break;
-    case 3: ShowWindow(hwnd_, SW_MAXIMIZE); break;
-    default: break;
+    case 2:
+      ShowWindow(hwnd_, SW_MINIMIZE);
+      break;
+    case 3:
+      ShowWindow(hwnd_, SW_MAXIMIZE);
+      break;
+    default:
+      break;
   }
 }
 
@@ -274,7 +305,8 @@ void WindowObject::ShowAsLoaded() {
   HWND focus = GetFocus();
   WindowRecord* record = Record();
   if (!record || !hwnd_ || !focus || (focus != hwnd_ && !IsChild(hwnd_, focus))) return;
-  std::int32_t unit = focus == hwnd_ ? -1 : WindowManager::Get().FindUnitByHandle(*record, focus, true);
+  std::int32_t unit =
+      focus == hwnd_ ? -1 : WindowManager::Get().FindUnitByHandle(*record, focus, true);
   RaiseEvent(window_id_, unit > 0 ? record->units.IdAt(static_cast<std::uint32_t>(unit)) : 0, -7);
 }
 
@@ -398,8 +430,8 @@ void WindowObject::OnDestroy() {
 LRESULT WindowObject::OnActivate(WPARAM wp, LPARAM lp) {
   bool activating = LOWORD(wp) != WA_INACTIVE;
   bool top_level = !(GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_CHILD);
-  if (activating && Application::Get().RunMode() != 0 && top_level && !embedded_ && first_activation_done_ &&
-      !IsWindowEnabled(hwnd_)) {
+  if (activating && Application::Get().RunMode() != 0 && top_level && !embedded_ &&
+      first_activation_done_ && !IsWindowEnabled(hwnd_)) {
     // A window disabled by a modal one hands the activation to that modal window.
     WindowMap& map = WindowManager::Get().Map();
     for (std::size_t i = 0; i < map.Count(); ++i) {
@@ -447,7 +479,8 @@ bool WindowObject::OnSetCursor(HWND hwnd, UINT hit_test) {
   if (hit_test != HTCLIENT) return false;
   WindowRecord* record = Record();
   if (!record) return false;
-  std::int32_t position = hwnd == hwnd_ ? 0 : WindowManager::Get().FindUnitByHandle(*record, hwnd, true);
+  std::int32_t position =
+      hwnd == hwnd_ ? 0 : WindowManager::Get().FindUnitByHandle(*record, hwnd, true);
   if (position < 0 || static_cast<std::size_t>(position) >= record->cursors.size()) return false;
   HCURSOR cursor = static_cast<HCURSOR>(record->cursors[static_cast<std::size_t>(position)]);
   if (!cursor) return false;
@@ -538,7 +571,8 @@ void WindowObject::OnFinalMessage() {
   }
   RuntimeService(kSvcUnitDestroyed, window_id_, 0);
   // Closing the last window ends the program's main loop.
-  if (!WindowManager::Get().AnyWindowAlive() && Application::Get().main_loop_entered) PostQuitMessage(0);
+  if (!WindowManager::Get().AnyWindowAlive() && Application::Get().main_loop_entered)
+    PostQuitMessage(0);
   delete this;
 }
 

@@ -17,10 +17,10 @@
 namespace nx {
 
 // Private messages the loader sends to controls and windows.
-inline constexpr UINT kMsgLoaded = WM_APP + 0x6F;       // every live control, after creation
+inline constexpr UINT kMsgLoaded = WM_APP + 0x6F;        // every live control, after creation
 inline constexpr UINT kMsgLayoutDocked = WM_APP + 0x04;  // the window: lay out docked units
-inline constexpr UINT kMsgFocusReady = WM_APP + 0x76;   // every live unit control, at the end
-inline constexpr UINT kMsgGetObject = 0x8002;           // "which object are you?"
+inline constexpr UINT kMsgFocusReady = WM_APP + 0x76;    // every live unit control, at the end
+inline constexpr UINT kMsgGetObject = 0x8002;            // "which object are you?"
 
 // Command ids of the menu bar: this base plus the menu item's position in the unit table.
 inline constexpr UINT kMenuCommandBase = 0x7000;
@@ -29,8 +29,8 @@ class WindowObject final : public Wnd {
  public:
   // The window type's create function: reads the per-type block (refusing versions above 6),
   // works out styles, owner and position, and creates the window.
-  static WindowObject* Create(const std::uint8_t* block, std::int32_t length, DWORD style, HWND owner,
-                              HMENU menu, int left, int top, int width, int height,
+  static WindowObject* Create(const std::uint8_t* block, std::int32_t length, DWORD style,
+                              HWND owner, HMENU menu, int left, int top, int width, int height,
                               std::uint32_t window_id, std::uint32_t item_id, bool embedded);
 
   std::uint32_t WindowId() const { return window_id_; }
@@ -69,7 +69,8 @@ class WindowObject final : public Wnd {
   void OnFinalMessage() override;
 
  private:
-  WindowObject(std::uint32_t window_id, std::uint32_t item_id, bool embedded, WindowProperties properties);
+  WindowObject(std::uint32_t window_id, std::uint32_t item_id, bool embedded,
+               WindowProperties properties);
   ~WindowObject() override;
 
   // Raises one of the window's own events; returns true with the result when a procedure ran

@@ -17,8 +17,16 @@ extern const PropertyDescriptor kWindowProperties[kWindowPropertyCount];
 
 // Constant, so library tables can hold copies without start-up code.
 inline constexpr TypeDescriptor kWindowType = {
-    "窗口", "Window", nullptr, {0, 0}, kTypeCanRaiseEvents, {0, 0, 0},
-    kWindowPropertyCount, kWindowProperties, &WindowTypeInterface, {0, 0},
+    "窗口",
+    "Window",
+    nullptr,
+    {0, 0},
+    kTypeCanRaiseEvents,
+    {0, 0, 0},
+    kWindowPropertyCount,
+    kWindowProperties,
+    &WindowTypeInterface,
+    {0, 0},
 };
 
 }  // namespace nx

@@ -28,7 +28,8 @@ TEST(DeclaredFunctions, AnEmptyDllNameFindsAUserFunctionInTheThirdLibrary) {
   DeclaredFunctions& declared = Application::Get().Declared();
   Word entry = declared.Resolve(nxtest::kDeclIsWindowVisible);
   EXPECT_EQ(declared.ModuleOf(nxtest::kDeclIsWindowVisible), GetModuleHandleA("user32.dll"));
-  EXPECT_EQ(entry, reinterpret_cast<Word>(GetProcAddress(GetModuleHandleA("user32.dll"), "IsWindowVisible")));
+  EXPECT_EQ(entry, reinterpret_cast<Word>(
+                       GetProcAddress(GetModuleHandleA("user32.dll"), "IsWindowVisible")));
 }
 
 TEST(DeclaredFunctions, HashAndDigitsNameAnOrdinal) {

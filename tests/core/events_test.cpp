@@ -23,12 +23,20 @@ std::int32_t g_source_answer = -1;
 void Record(std::initializer_list<Word> words) {
   ++g_calls;
   g_seen.assign(words.begin(), words.end());
-  g_source_answer = static_cast<std::int32_t>(RuntimeService(kSvcEventSource, reinterpret_cast<Word>(g_source), 0));
+  g_source_answer = static_cast<std::int32_t>(
+      RuntimeService(kSvcEventSource, reinterpret_cast<Word>(g_source), 0));
 }
 
-ProcResult NX_STDCALL Proc0() { Record({}); return g_answer; }
-ProcResult NX_STDCALL Proc3(Word a, Word b, Word c) { Record({a, b, c}); return g_answer; }
-ProcResult NX_STDCALL Proc10(Word a, Word b, Word c, Word d, Word e, Word f, Word g, Word h, Word i, Word j) {
+ProcResult NX_STDCALL Proc0() {
+  Record({});
+  return g_answer;
+}
+ProcResult NX_STDCALL Proc3(Word a, Word b, Word c) {
+  Record({a, b, c});
+  return g_answer;
+}
+ProcResult NX_STDCALL Proc10(Word a, Word b, Word c, Word d, Word e, Word f, Word g, Word h, Word i,
+                             Word j) {
   Record({a, b, c, d, e, f, g, h, i, j});
   return g_answer;
 }
@@ -42,7 +50,9 @@ class EventsTest : public ::testing::Test {
     g_source_answer = -1;
     nxtest::TestWindows().AddWindowId(kWindow);
   }
-  static void Bind(std::int32_t event, Word proc) { nxtest::TestWindows().Bind(kWindow, kUnit, event, proc); }
+  static void Bind(std::int32_t event, Word proc) {
+    nxtest::TestWindows().Bind(kWindow, kUnit, event, proc);
+  }
 };
 
 TEST_F(EventsTest, TypedArgumentsOfEveryKindReachTheProcedureInOrder) {
@@ -53,18 +63,19 @@ TEST_F(EventsTest, TypedArgumentsOfEveryKindReachTheProcedureInOrder) {
   r.unit_id = kUnit;
   r.event = 1;
   r.argument_count = 7;
-  r.arguments[0] = {0x1FF, 0xAA, kKindByte, 0};                     // zero-extended low byte
-  r.arguments[1] = {0xFFFE, 0, kKindShort, 0};                      // sign-extended
+  r.arguments[0] = {0x1FF, 0xAA, kKindByte, 0};  // zero-extended low byte
+  r.arguments[1] = {0xFFFE, 0, kKindShort, 0};   // sign-extended
   ArgSlot d = ArgSlot::Double(1.5);
-  r.arguments[2] = {d.low, d.high, kKindDouble, 0};                 // two words, low first
-  r.arguments[3] = {reinterpret_cast<Word>(&variable), 0, kKindDouble, kArgByReference | kArgTwoWords};
-  r.arguments[4] = {0x11, 0x22, kKindInt, kArgTwoWords};            // flag beats the kind
-  r.arguments[5] = {0x33, 0x44, kTypeMenuItem, 0};                  // menu items take two words
-  r.arguments[6] = {0x55, 0x66, kKindText, 0};                      // everything else: low word
+  r.arguments[2] = {d.low, d.high, kKindDouble, 0};  // two words, low first
+  r.arguments[3] = {reinterpret_cast<Word>(&variable), 0, kKindDouble,
+                    kArgByReference | kArgTwoWords};
+  r.arguments[4] = {0x11, 0x22, kKindInt, kArgTwoWords};  // flag beats the kind
+  r.arguments[5] = {0x33, 0x44, kTypeMenuItem, 0};        // menu items take two words
+  r.arguments[6] = {0x55, 0x66, kKindText, 0};            // everything else: low word
   ASSERT_EQ(RaiseTypedEvent(&r), 1);
   ASSERT_EQ(g_calls, 1);
   std::vector<Word> expected = {0xFF, 0xFFFFFFFEu, d.low, d.high, reinterpret_cast<Word>(&variable),
-                                0x11, 0x22, 0x33, 0x44, 0x55};
+                                0x11, 0x22,        0x33,  0x44,   0x55};
   EXPECT_EQ(g_seen, expected);
 }
 

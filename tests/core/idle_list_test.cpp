@@ -11,10 +11,13 @@ namespace nx {
 namespace {
 
 std::vector<Word> g_idle_calls;
-void NX_STDCALL IdleProc(Word argument) { g_idle_calls.push_back(argument); }
+void NX_STDCALL IdleProc(Word argument) {
+  g_idle_calls.push_back(argument);
+}
 
 HWND MakeWindow() {
-  return CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  return CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
 }
 
 void Register(HWND hwnd, Word argument) {
@@ -29,7 +32,7 @@ TEST(IdleLists, LiveEntriesRunLastFirstAndDeadOnesAreDroppedUncalled) {
   Register(a, 1);
   Register(b, 2);
   Register(c, 3);
-  Register(b, 99);     // already registered: ignored
+  Register(b, 99);       // already registered: ignored
   Register(nullptr, 4);  // not a window: ignored
   EXPECT_EQ(IdleListSize(), 3u);
   DestroyWindow(b);

@@ -41,7 +41,8 @@ TEST(MemoryManager, ReallocOfAConstantCopiesOnlyUpToTheSegmentEnd) {
 }
 
 TEST(MemoryManager, ReallocOfAConstantToFewerBytesCopiesThatMany) {
-  auto* copy = static_cast<char*>(Gates().MemRealloc(const_cast<unsigned char*>(kTestConstants), 3));
+  auto* copy =
+      static_cast<char*>(Gates().MemRealloc(const_cast<unsigned char*>(kTestConstants), 3));
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(std::memcmp(copy, "012", 3), 0);
   Gates().MemFree(copy);

@@ -12,14 +12,17 @@ struct BoxCase {
   const char* text;
 };
 
-void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.scenario; }
+void PrintTo(const BoxCase& c, std::ostream* os) {
+  *os << c.scenario;
+}
 
 class RuntimeErrorBoxTest : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(RuntimeErrorBoxTest, ShowsTheFixedTextThenEndsWithMinusOneAndNoExitProcedures) {
   nxtest::TempFolder temp;
   std::string marker = temp.File("marker.txt");
-  nxtest::ChildProcess child = nxtest::ChildProcess::Start("runtime_probe.exe", std::string(GetParam().scenario) + " " + marker);
+  nxtest::ChildProcess child = nxtest::ChildProcess::Start(
+      "runtime_probe.exe", std::string(GetParam().scenario) + " " + marker);
   ASSERT_TRUE(child.Started());
   HWND box = nxtest::WaitForDialog(child.Id());
   ASSERT_NE(box, nullptr);
@@ -37,16 +40,20 @@ TEST_P(RuntimeErrorBoxTest, ShowsTheFixedTextThenEndsWithMinusOneAndNoExitProced
 INSTANTIATE_TEST_SUITE_P(
     Codes, RuntimeErrorBoxTest,
     ::testing::Values(
-        BoxCase{"error6", "运行时出错!\r\n\r\n错误代码：6\r\n\r\n错误信息：调用DLL命令后发现堆栈错误\r\n"},
+        BoxCase{"error6",
+                "运行时出错!\r\n\r\n错误代码：6\r\n\r\n错误信息：调用DLL命令后发现堆栈错误\r\n"},
         BoxCase{"error0", "运行时出错!\r\n\r\n"},
         BoxCase{"alloc", "运行时出错!\r\n\r\n错误信息：分配 -5 字节内存失败!\r\n"},
         BoxCase{"missing-anywhere",
-                "运行时出错!\r\n\r\n错误信息：无法找到指定DLL库文件中的输出命令“NoSuchFunctionAnywhere”\r\n"},
+                "运行时出错!"
+                "\r\n\r\n错误信息：无法找到指定DLL库文件中的输出命令“NoSuchFunctionAnywhere”\r\n"},
         BoxCase{"missing-named",
-                "运行时出错!\r\n\r\n错误信息：无法找到指定DLL库文件“kernel32.dll”中的输出命令“NoSuchKernelFunction”\r\n"}),
+                "运行时出错!\r\n\r\n错误信息：无法找到指定DLL库文件“kernel32."
+                "dll”中的输出命令“NoSuchKernelFunction”\r\n"}),
     [](const auto& info) {
       std::string name;
-      for (char c : std::string(info.param.scenario)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      for (char c : std::string(info.param.scenario))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
 

@@ -14,7 +14,9 @@ struct TextCase {
 };
 
 // Test names and failure messages show the label, not the bytes.
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class ValueTextTest : public ::testing::TestWithParam<TextCase> {};
 
@@ -28,7 +30,8 @@ constexpr double kDay = 45356.0;
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ValueTextTest,
     ::testing::Values(
-        TextCase{"true", ArgSlot::Logical(true), "真"}, TextCase{"false", ArgSlot::Logical(false), "假"},
+        TextCase{"true", ArgSlot::Logical(true), "真"},
+        TextCase{"false", ArgSlot::Logical(false), "假"},
         TextCase{"logical any non-zero", ArgSlot{7, 0, kKindLogical}, "真"},
         TextCase{"byte keeps its low byte unsigned", ArgSlot{0x1FF, 0, kKindByte}, "255"},
         TextCase{"short is signed", ArgSlot{0xFFFE, 0, kKindShort}, "-2"},
@@ -36,13 +39,15 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"long", ArgSlot::Long(-9000000000LL), "-9000000000"},
         TextCase{"float %.6g", ArgSlot::Float(3.14159265f), "3.14159"},
         TextCase{"double %.13g", ArgSlot::Double(1.0 / 3.0), "0.3333333333333"},
-        TextCase{"text", ArgSlot::Text("abc"), "abc"}, TextCase{"null text", ArgSlot::Text(nullptr), ""},
+        TextCase{"text", ArgSlot::Text("abc"), "abc"},
+        TextCase{"null text", ArgSlot::Text(nullptr), ""},
         TextCase{"other kinds are empty", ArgSlot{5, 0, kKindByteArray}, ""},
         TextCase{"date only", ArgSlot::Double(kDay, kKindDateTime), "2024年3月5日"},
         TextCase{"hour only", ArgSlot::Double(kDay + 9.0 / 24, kKindDateTime), "2024年3月5日9时"},
         TextCase{"hours and minutes", ArgSlot::Double(kDay + (13 * 60 + 7) / 1440.0, kKindDateTime),
                  "2024年3月5日13时7分"},
-        TextCase{"with seconds", ArgSlot::Double(kDay + (13 * 3600 + 7 * 60 + 9) / 86400.0, kKindDateTime),
+        TextCase{"with seconds",
+                 ArgSlot::Double(kDay + (13 * 3600 + 7 * 60 + 9) / 86400.0, kKindDateTime),
                  "2024年3月5日13时7分9秒"},
         TextCase{"epoch", ArgSlot::Double(0.0, kKindDateTime), "1899年12月30日"},
         TextCase{"before the epoch keeps the time positive", ArgSlot::Double(-1.25, kKindDateTime),
@@ -51,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"clamped above", ArgSlot::Double(1e9, kKindDateTime), "9999年12月31日"}),
     [](const auto& info) {
       std::string name;
-      for (char c : std::string(info.param.label)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      for (char c : std::string(info.param.label))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
 

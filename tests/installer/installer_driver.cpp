@@ -115,7 +115,9 @@ void InstallerDriver::Click(HWND control) {
   Sleep(200);
 }
 
-HWND InstallerDriver::WaitForDialog(DWORD timeout_ms) const { return nxtest::WaitForDialog(process_.Id(), timeout_ms); }
+HWND InstallerDriver::WaitForDialog(DWORD timeout_ms) const {
+  return nxtest::WaitForDialog(process_.Id(), timeout_ms);
+}
 
 bool ProcessAlive(DWORD pid) {
   HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
 #include <tlhelp32.h>
 
 #include <string>
@@ -18,7 +19,8 @@ constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\
 
 std::string RegistryText(const char* name) {
   HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return "<no key>";
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return "<no key>";
   char value[1024] = {};
   DWORD size = sizeof value, type = 0;
   LONG status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
@@ -73,7 +75,8 @@ class InstallerRun : public ::testing::Test {
 
 TEST_F(InstallerRun, InstallingWritesUnpacksRegistersStartsTheSuiteAndEnds) {
   EXPECT_EQ(driver_.FolderText(), "C:\\Program Files\\") << "the preset folder";
-  ASSERT_TRUE(IsWindowEnabled(driver_.Control(kInstallButton))) << "the agreement is ticked at start";
+  ASSERT_TRUE(IsWindowEnabled(driver_.Control(kInstallButton)))
+      << "the agreement is ticked at start";
   std::string folder = temp_.Path() + "\\";
   driver_.SetFolder(folder);
   driver_.Click(driver_.Control(kInstallButton));
@@ -81,7 +84,8 @@ TEST_F(InstallerRun, InstallingWritesUnpacksRegistersStartsTheSuiteAndEnds) {
   EXPECT_EQ(driver_.Process().ExitCode(), 0u);
 
   EXPECT_TRUE(FileExists(folder + "Varnelweis\\VarnelAnq.exe"));
-  EXPECT_FALSE(FileExists(folder + "Varnelsafe.zip")) << "the written archive is removed at the end";
+  EXPECT_FALSE(FileExists(folder + "Varnelsafe.zip"))
+      << "the written archive is removed at the end";
   EXPECT_EQ(RegistryText("DisplayIcon"), folder + "Varnelweis\\VarnelAnq.exe");
   EXPECT_EQ(RegistryText("DisplayName"), "Varnel卫士");
   EXPECT_EQ(RegistryText("DisplayVersion"), "V1.0.1");
@@ -163,7 +167,8 @@ TEST_F(InstallerRun, AFailedInstallSaysSoAndLetsTheUserTryAgain) {
   EXPECT_EQ(MessageBoxText(box), "安装失败！请检查安装目录是否可以写入，然后重试。");
   PressDialogButton(box, IDOK);
   WaitWindowGone(box);
-  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(driver_.Control(kInstallButton)) != 0; }, 5000));
+  EXPECT_TRUE(
+      WaitUntil([&] { return IsWindowEnabled(driver_.Control(kInstallButton)) != 0; }, 5000));
   EXPECT_TRUE(IsWindowVisible(driver_.Control(kQuitButton)));
   EXPECT_TRUE(IsWindowEnabled(driver_.FolderField()));
   EXPECT_EQ(driver_.Process().ExitCode(), STILL_ACTIVE) << "no completion";
@@ -174,14 +179,16 @@ TEST_F(InstallerRun, AFailedInstallSaysSoAndLetsTheUserTryAgain) {
 // below Program Files and into the machine's list of installed programs.
 TEST(InstallerProgram, AsksForAnAdministratorThroughItsManifest) {
   const std::string program = TestBinFolder() + "\\VarnelSetup.exe";
-  HMODULE image = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  HMODULE image = LoadLibraryExA(program.c_str(), nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(image, nullptr);
   HRSRC found = FindResourceA(image, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
   ASSERT_NE(found, nullptr) << "the process manifest";
   const auto* bytes = static_cast<const char*>(LockResource(LoadResource(image, found)));
   const std::string manifest(bytes, SizeofResource(image, found));
   FreeLibrary(image);
-  EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"requireAdministrator\""), std::string::npos);
+  EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"requireAdministrator\""),
+            std::string::npos);
   EXPECT_EQ(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos)
       << "the controls keep the classic look the restyling paints over";
 }

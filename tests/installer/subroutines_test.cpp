@@ -31,7 +31,8 @@ std::string Take(char* text) {
 }
 
 TEST(JoinTexts, PutsTheTextsOneAfterAnotherInANewText) {
-  EXPECT_EQ(Take(JoinTexts({"C:\\Program Files\\", "Varnelsafe.zip"})), "C:\\Program Files\\Varnelsafe.zip");
+  EXPECT_EQ(Take(JoinTexts({"C:\\Program Files\\", "Varnelsafe.zip"})),
+            "C:\\Program Files\\Varnelsafe.zip");
   EXPECT_EQ(Take(JoinTexts({nullptr, "a", "", "b"})), "ab");
   char* empty = JoinTexts({nullptr});
   ASSERT_NE(empty, nullptr) << "a block of one byte, never null";
@@ -59,8 +60,9 @@ TEST(FolderForJoining, EndsEveryFolderWithABackslashOnce) {
 
 TEST(ConstantSegment, HoldsTheValuesVariablesMayPointAt) {
   const nx::Application& app = nx::Application::Get();
-  for (const void* constant : {static_cast<const void*>(kEmptyText), static_cast<const void*>(kEmptyArray),
-                               static_cast<const void*>(kCompletionText), static_cast<const void*>(kEventName)}) {
+  for (const void* constant :
+       {static_cast<const void*>(kEmptyText), static_cast<const void*>(kEmptyArray),
+        static_cast<const void*>(kCompletionText), static_cast<const void*>(kEventName)}) {
     EXPECT_TRUE(app.InConstants(constant));
   }
   EXPECT_STREQ(kCompletionText, "恭喜您！《Varnel卫士》 已经安装完成！");
@@ -73,8 +75,10 @@ TEST(ConstantSegment, HoldsTheValuesVariablesMayPointAt) {
 class TopWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    window_ = CreateWindowExA(0, "STATIC", "NxTest窗口", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-    hidden_ = CreateWindowExA(0, "STATIC", "NxHidden", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    window_ = CreateWindowExA(0, "STATIC", "NxTest窗口", WS_OVERLAPPED, 0, 0, 50, 50, nullptr,
+                              nullptr, nullptr, nullptr);
+    hidden_ = CreateWindowExA(0, "STATIC", "NxHidden", WS_OVERLAPPED, 0, 0, 50, 50, nullptr,
+                              nullptr, nullptr, nullptr);
   }
   void TearDown() override {
     DestroyWindow(window_);

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "runtime/libs/os_ui_commands.h"
-#include "tests/support/dialog_watch.h"
 #include "tests/libs/libs_runtime.h"
+#include "tests/support/dialog_watch.h"
 #include "tests/support/dialogs.h"
 #include "tests/support/test_paths.h"
 

@@ -7,8 +7,8 @@
 
 #include "runtime/core/gates.h"
 #include "runtime/libs/core_commands.h"
-#include "tests/support/dialog_watch.h"
 #include "tests/libs/libs_runtime.h"
+#include "tests/support/dialog_watch.h"
 #include "tests/support/dialogs.h"
 
 namespace nx {

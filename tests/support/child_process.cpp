@@ -7,7 +7,9 @@
 
 namespace nxtest {
 
-ChildProcess::ChildProcess(ChildProcess&& other) noexcept : info_(other.info_) { other.info_ = {}; }
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept : info_(other.info_) {
+  other.info_ = {};
+}
 
 ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
   if (this != &other) {

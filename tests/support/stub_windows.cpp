@@ -21,7 +21,8 @@ LRESULT CALLBACK StubProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-void StubWindowSystem::Bind(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t event, nx::Word handler) {
+void StubWindowSystem::Bind(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t event,
+                            nx::Word handler) {
   bindings_[{window_id, unit_id, event}] = handler;
 }
 
@@ -45,8 +46,8 @@ bool StubWindowSystem::LoadWindow(std::uint32_t window_id, void*, std::int32_t) 
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     registered = RegisterClassA(&wc) != 0;
   }
-  HWND hwnd = CreateWindowExA(0, kStubClass, "stub", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
+  HWND hwnd = CreateWindowExA(0, kStubClass, "stub", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr,
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
   if (!hwnd) return false;
   SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   loaded_.push_back({window_id, hwnd});
@@ -75,7 +76,8 @@ void StubWindowSystem::DestroyAllWindows() {
   }
 }
 
-nx::EventTarget StubWindowSystem::FindEventTarget(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t event) {
+nx::EventTarget StubWindowSystem::FindEventTarget(std::uint32_t window_id, std::uint32_t unit_id,
+                                                  std::int32_t event) {
   bool known = false;
   for (std::uint32_t id : known_) known = known || id == window_id;
   if (!known) nx::ReportRuntimeError(nx::kMsgEventNoWindow, 0);

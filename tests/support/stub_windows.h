@@ -36,9 +36,13 @@ class StubWindowSystem final : public nx::WindowSystem {
   std::uint32_t UnitTypeId(std::uint32_t, std::uint32_t) override { return 0; }
   void WindowDestroyed(std::uint32_t, std::uint32_t) override {}
   bool Service(std::int32_t, nx::Word, nx::Word, nx::Word*) override { return false; }
-  nx::EventTarget FindEventTarget(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t event) override;
-  std::uint64_t ReadProperty(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t) override { return 0; }
-  void WriteProperty(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, nx::Word, std::uint32_t) override {}
+  nx::EventTarget FindEventTarget(std::uint32_t window_id, std::uint32_t unit_id,
+                                  std::int32_t event) override;
+  std::uint64_t ReadProperty(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t) override {
+    return 0;
+  }
+  void WriteProperty(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t, nx::Word,
+                     std::uint32_t) override {}
 
  private:
   std::map<std::tuple<std::uint32_t, std::uint32_t, std::int32_t>, nx::Word> bindings_;

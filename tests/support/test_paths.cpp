@@ -41,19 +41,24 @@ TempFolder::TempFolder() {
   GetTempPathA(MAX_PATH, base);
   static LONG counter = 0;
   char name[MAX_PATH];
-  std::snprintf(name, sizeof name, "%snxtest_%lu_%lu_%ld", base, GetCurrentProcessId(), GetTickCount(),
-                InterlockedIncrement(&counter));
+  std::snprintf(name, sizeof name, "%snxtest_%lu_%lu_%ld", base, GetCurrentProcessId(),
+                GetTickCount(), InterlockedIncrement(&counter));
   path_ = name;
   CreateDirectoryA(path_.c_str(), nullptr);
 }
 
-TempFolder::~TempFolder() { RemoveTree(path_); }
+TempFolder::~TempFolder() {
+  RemoveTree(path_);
+}
 
-bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 std::string ReadWholeFile(const std::string& path) {
   std::string bytes;
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return bytes;
   char buffer[65536];
   DWORD n = 0;
@@ -63,7 +68,8 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 void WriteWholeFile(const std::string& path, const std::string& bytes) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return;
   DWORD n = 0;
   WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);

@@ -32,8 +32,19 @@ nx::ProgramHeader MakeHeader(bool with_templates) {
   static const unsigned char kNoTemplateData[4] = {};
   // The stub window system reads nothing from the segment; its length only decides whether a
   // window map exists.
-  return {3,        0, 111968, 0, kConstants, sizeof kConstants, kNoTemplateData,
-          with_templates ? 4u : 0u, 0, nullptr, 3, kDlls, kNames};
+  return {3,
+          0,
+          111968,
+          0,
+          kConstants,
+          sizeof kConstants,
+          kNoTemplateData,
+          with_templates ? 4u : 0u,
+          0,
+          nullptr,
+          3,
+          kDlls,
+          kNames};
 }
 nx::ProgramHeader g_header;
 
@@ -45,7 +56,9 @@ void Append(const char* line) {
   std::fclose(f);
 }
 
-void NX_STDCALL ExitProcedure() { Append("exit\n"); }
+void NX_STDCALL ExitProcedure() {
+  Append("exit\n");
+}
 
 // Bound to event 0 of the stub window: ends the program from inside an event procedure.
 nx::ProcResult NX_STDCALL OnEndRequested() {

@@ -285,9 +285,12 @@ TEST(ZipReader, AnswersEntryInfoInAnyOrderAndCutsLongNames) {
   };
   // Forward, backward (restarts from the first entry), the same index twice, skipping ahead.
   const Case cases[] = {
-      {2, "stored.bin", 0x80, 10, 10, 10}, {0, "d/", 0x91, 0, 0, 0},
-      {0, "d/", 0x91, 0, 0, 0},            {3, nullptr, 0xA1, 1, 1, 8},
-      {1, "d/a.txt", 0xA1, 1000, 1, 50},   {2, "stored.bin", 0x80, 10, 10, 10},
+      {2, "stored.bin", 0x80, 10, 10, 10},
+      {0, "d/", 0x91, 0, 0, 0},
+      {0, "d/", 0x91, 0, 0, 0},
+      {3, nullptr, 0xA1, 1, 1, 8},
+      {1, "d/a.txt", 0xA1, 1000, 1, 50},
+      {2, "stored.bin", 0x80, 10, 10, 10},
   };
   for (const Case& c : cases) {
     nx::ZipEntryInfo info;

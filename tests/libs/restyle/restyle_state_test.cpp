@@ -156,7 +156,8 @@ TEST(RestyleCaption, AlignmentCodeFromTheButtonStyle) {
       // Only the alignment bits count.
       {WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | BS_LEFTTEXT | BS_RIGHT | BS_BOTTOM, 256},
   };
-  for (const Case& c : cases) EXPECT_EQ(nx::AlignmentOfStyle(c.style), c.code) << std::hex << c.style;
+  for (const Case& c : cases)
+    EXPECT_EQ(nx::AlignmentOfStyle(c.style), c.code) << std::hex << c.style;
 }
 
 // A memory DC with the default GUI font selected.
@@ -209,7 +210,8 @@ TEST(RestyleCaption, LinesBreakAtCrLfAndAtTheRightEdgeKeepingCharactersWhole) {
   }
 
   // No line holds more than 1,023 bytes, however wide the area.
-  std::vector<nx::CaptionLine> long_lines = nx::LayOutCaption(dc.Get(), std::string(2000, 'i'), 1 << 30);
+  std::vector<nx::CaptionLine> long_lines =
+      nx::LayOutCaption(dc.Get(), std::string(2000, 'i'), 1 << 30);
   ASSERT_EQ(long_lines.size(), 2u);
   EXPECT_EQ(long_lines[0].text.size(), 1023u);
   EXPECT_EQ(long_lines[1].text.size(), 977u);

@@ -40,7 +40,8 @@ Bytes TestGif(int width, int height, const std::vector<TestGifFrame>& frames) {
   GifDesc desc;
   desc.width = width;
   desc.height = height;
-  for (COLORREF c : kGifColours) desc.global_table.push_back({GetRValue(c), GetGValue(c), GetBValue(c)});
+  for (COLORREF c : kGifColours)
+    desc.global_table.push_back({GetRValue(c), GetGValue(c), GetBValue(c)});
   desc.loop_extension = true;
   for (const TestGifFrame& f : frames) {
     GifFrameDesc frame;

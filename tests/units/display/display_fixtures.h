@@ -14,7 +14,9 @@ using Bytes = std::vector<std::uint8_t>;
 // A 24-bit BMP of `width` x `height` whose left `split` columns are `left` and the rest `right`
 // (COLORREF values).
 Bytes SplitBmp(int width, int height, int split, COLORREF left, COLORREF right);
-inline Bytes SolidBmp(int width, int height, COLORREF colour) { return SplitBmp(width, height, width, colour, colour); }
+inline Bytes SolidBmp(int width, int height, COLORREF colour) {
+  return SplitBmp(width, height, width, colour, colour);
+}
 
 // A PNG whose left half is opaque `colour` and whose right half is fully transparent.
 Bytes HalfTransparentPng(int width, int height, COLORREF colour);
@@ -28,7 +30,8 @@ struct TestGifFrame {
   int transparent_index = -1;  // -1: none
 };
 // The GIF test palette: 0 red, 1 blue, 2 green, 3 white.
-inline constexpr COLORREF kGifColours[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 255, 0), RGB(255, 255, 255)};
+inline constexpr COLORREF kGifColours[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 255, 0),
+                                           RGB(255, 255, 255)};
 Bytes TestGif(int width, int height, const std::vector<TestGifFrame>& frames);
 // A whole-screen frame of one palette index.
 TestGifFrame SolidFrame(int width, int height, std::uint8_t index, int delay);

@@ -23,8 +23,19 @@ int g_ticks = 0;
 namespace {
 
 nx::ProgramHeader MakeHeader() {
-  return {3,       0, 4242, reinterpret_cast<nx::Word>(nx_event_entries), nullptr, 0, nx_display_window_segment,
-          nx_display_window_length, nx::kLibraryCount, nx::kLibraryTable, 0, nullptr, nullptr};
+  return {3,
+          0,
+          4242,
+          reinterpret_cast<nx::Word>(nx_event_entries),
+          nullptr,
+          0,
+          nx_display_window_segment,
+          nx_display_window_length,
+          nx::kLibraryCount,
+          nx::kLibraryTable,
+          0,
+          nullptr,
+          nullptr};
 }
 const nx::ProgramHeader kHeader = MakeHeader();
 

@@ -47,10 +47,12 @@ class GifAnimation : public ::testing::Test {
   }
   // Watches pixel (x, y) until every colour of `wanted` has shown.
   static bool SeesAll(std::set<COLORREF> wanted, int x, int y) {
-    return PumpUntil([&] {
-      wanted.erase(PixelNow(x, y));
-      return wanted.empty();
-    }, kPatienceMs);
+    return PumpUntil(
+        [&] {
+          wanted.erase(PixelNow(x, y));
+          return wanted.empty();
+        },
+        kPatienceMs);
   }
 };
 
@@ -92,12 +94,16 @@ TEST_F(GifAnimation, DisposalRestoresWhatAFrameCoveredAndTransparentPixelsKeepIt
   using State = std::tuple<COLORREF, COLORREF, COLORREF>;
   std::set<State> seen;
   const State after_square = {kBlue, kRed, kRed}, after_patch = {kRed, kRed, kGreen};
-  PumpUntil([&] {
-    seen.insert({PixelNow(10, 10), PixelNow(25, 30), PixelNow(35, 30)});
-    return seen.count(after_square) && seen.count(after_patch) && seen.count({kRed, kRed, kRed});
-  }, kPatienceMs);
+  PumpUntil(
+      [&] {
+        seen.insert({PixelNow(10, 10), PixelNow(25, 30), PixelNow(35, 30)});
+        return seen.count(after_square) && seen.count(after_patch) &&
+               seen.count({kRed, kRed, kRed});
+      },
+      kPatienceMs);
   EXPECT_TRUE(seen.count(after_square)) << "the blue square is drawn";
-  EXPECT_TRUE(seen.count(after_patch)) << "the square is gone again and the patch shows its green half";
+  EXPECT_TRUE(seen.count(after_patch))
+      << "the square is gone again and the patch shows its green half";
   // Before the first frame the box shows its green background; once the patch is drawn, the
   // square is gone and the patch's transparent half shows the red beneath it.
   for (const State& s : seen) {

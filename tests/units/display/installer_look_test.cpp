@@ -18,17 +18,32 @@ nx::ProcResult NX_STDCALL OnWindowCreated() asm("nx_OnWindowCreated");
 nx::ProcResult NX_STDCALL OnAgreeClicked() asm("nx_OnAgreeClicked");
 nx::ProcResult NX_STDCALL OnInstallClicked() asm("nx_OnInstallClicked");
 nx::ProcResult NX_STDCALL OnBrowseClicked() asm("nx_OnBrowseClicked");
-nx::ProcResult NX_STDCALL OnChangeFolderReleased(nx::Word, nx::Word, nx::Word) asm("nx_OnChangeFolderReleased");
+nx::ProcResult NX_STDCALL OnChangeFolderReleased(nx::Word, nx::Word,
+                                                 nx::Word) asm("nx_OnChangeFolderReleased");
 nx::ProcResult NX_STDCALL OnQuitClicked() asm("nx_OnQuitClicked");
 nx::ProcResult NX_STDCALL OnProgressTick() asm("nx_OnProgressTick");
 }
-nx::ProcResult NX_STDCALL OnWindowCreated() { return {0, 0}; }
-nx::ProcResult NX_STDCALL OnAgreeClicked() { return {0, 0}; }
-nx::ProcResult NX_STDCALL OnInstallClicked() { return {0, 0}; }
-nx::ProcResult NX_STDCALL OnBrowseClicked() { return {0, 0}; }
-nx::ProcResult NX_STDCALL OnChangeFolderReleased(nx::Word, nx::Word, nx::Word) { return {0, 0}; }
-nx::ProcResult NX_STDCALL OnQuitClicked() { return {0, 0}; }
-nx::ProcResult NX_STDCALL OnProgressTick() { return {0, 0}; }
+nx::ProcResult NX_STDCALL OnWindowCreated() {
+  return {0, 0};
+}
+nx::ProcResult NX_STDCALL OnAgreeClicked() {
+  return {0, 0};
+}
+nx::ProcResult NX_STDCALL OnInstallClicked() {
+  return {0, 0};
+}
+nx::ProcResult NX_STDCALL OnBrowseClicked() {
+  return {0, 0};
+}
+nx::ProcResult NX_STDCALL OnChangeFolderReleased(nx::Word, nx::Word, nx::Word) {
+  return {0, 0};
+}
+nx::ProcResult NX_STDCALL OnQuitClicked() {
+  return {0, 0};
+}
+nx::ProcResult NX_STDCALL OnProgressTick() {
+  return {0, 0};
+}
 
 namespace nxtest {
 namespace {
@@ -36,10 +51,10 @@ namespace {
 constexpr std::uint32_t kSlogan = 0x1601281B;
 constexpr std::uint32_t kProgressFrame = 0x16012819;
 
-constexpr COLORREF kFrameBlue = RGB(0, 96, 192);    // the outer shape box's line
-constexpr COLORREF kHeadBlue = RGB(0, 136, 255);    // the heading label's 0x00FF8800
+constexpr COLORREF kFrameBlue = RGB(0, 96, 192);  // the outer shape box's line
+constexpr COLORREF kHeadBlue = RGB(0, 136, 255);  // the heading label's 0x00FF8800
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kTextBlue = RGB(0, 0, 255);      // "安装目录："
+constexpr COLORREF kTextBlue = RGB(0, 0, 255);  // "安装目录："
 
 nx::ProgramHeader MakeHeader() {
   nx::ProgramHeader header = {};
@@ -108,7 +123,8 @@ TEST_F(InstallerLook, TheLogoHeadingAndSloganShowOverTheHeadingArea) {
   const RECT heading = {8, 8, 152, 24}, slogan = {9, 120, 344, 152};
   EXPECT_GT(shot.Count(kWhite, heading, 40), 40) << "the heading";
   EXPECT_GT(shot.Count(kWhite, slogan, 40), 200) << "the slogan";
-  EXPECT_GT(shot.Count(kHeadBlue, slogan), 335 * 32 / 2) << "the slogan has no background of its own";
+  EXPECT_GT(shot.Count(kHeadBlue, slogan), 335 * 32 / 2)
+      << "the slogan has no background of its own";
 }
 
 TEST_F(InstallerLook, TheLabelsShowTheirTextsInTheirColours) {
@@ -144,8 +160,9 @@ TEST_F(InstallerLook, TheCompletionTextReplacesTheSloganWithoutATrace) {
   HWND main = HandleOf(kMainWindow, 0);
   RECT place;
   GetWindowRect(main, &place);
-  HWND cover = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE, place.left, place.top,
-                               place.right - place.left, place.bottom - place.top, nullptr, nullptr, nullptr, nullptr);
+  HWND cover = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE, place.left,
+                               place.top, place.right - place.left, place.bottom - place.top,
+                               nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(cover, nullptr);
   FlushPainting();
   DestroyWindow(cover);

@@ -12,7 +12,9 @@
 namespace nxtest {
 namespace {
 
-constexpr std::int32_t P(nx::LabelProperty p) { return 8 + p; }
+constexpr std::int32_t P(nx::LabelProperty p) {
+  return 8 + p;
+}
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
@@ -21,7 +23,9 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr std::int32_t kEmptySlot = static_cast<std::int32_t>(0xFF000000);
 
-COLORREF Grey(int v) { return RGB(v, v, v); }
+COLORREF Grey(int v) {
+  return RGB(v, v, v);
+}
 
 // The bounding box of the pixels of one colour; empty when there are none.
 RECT BoundsOf(const Snapshot& shot, COLORREF colour) {
@@ -66,7 +70,9 @@ TEST_F(LabelTest, TheTemplateBlockReadsBackThroughThePropertyGate) {
   EXPECT_EQ(ReadInt(kFullLabel, P(nx::kLabelFrameColour2)), 0x040506);
   EXPECT_EQ(ReadInt(kFullLabel, P(nx::kLabelFrameColour3)), 0x070809);
   EXPECT_EQ(ReadText(kFullLabel, P(nx::kLabelFont), 6), "宋体");
-  EXPECT_EQ(static_cast<std::int32_t>(nx::Gates().ReadProperty(kMainWindow, kFullLabel, P(nx::kLabelFont), 1)), 1)
+  EXPECT_EQ(static_cast<std::int32_t>(
+                nx::Gates().ReadProperty(kMainWindow, kFullLabel, P(nx::kLabelFont), 1)),
+            1)
       << "weight 700 reads as bold";
   EXPECT_EQ(ReadInt(kFullLabel, P(nx::kLabelTextColour)), 0x0000FF);
   EXPECT_EQ(ReadInt(kFullLabel, P(nx::kLabelBackColour)), 0x00FF00);
@@ -96,14 +102,17 @@ TEST_F(LabelTest, WrittenValuesAreClampedToTheirRanges) {
     std::int32_t written, stored;
   };
   const Case cases[] = {
-      {nx::kLabelEffect, 5, 3},         {nx::kLabelEffect, -1, 0},       {nx::kLabelBorderStyle, 7, 6},
-      {nx::kLabelFrameWidth, 0, 5},     {nx::kLabelFrameWidth, 4, 5},    {nx::kLabelFrameWidth, 12, 12},
-      {nx::kLabelPictureLayout, 3, 2},  {nx::kLabelGradientMode, 9, 8},  {nx::kLabelHorizontalAlign, 3, 2},
-      {nx::kLabelVerticalAlign, 5, 2},  {nx::kLabelWordWrap, 7, 7},      {nx::kLabelTextColour, 0x123456, 0x123456},
+      {nx::kLabelEffect, 5, 3},          {nx::kLabelEffect, -1, 0},
+      {nx::kLabelBorderStyle, 7, 6},     {nx::kLabelFrameWidth, 0, 5},
+      {nx::kLabelFrameWidth, 4, 5},      {nx::kLabelFrameWidth, 12, 12},
+      {nx::kLabelPictureLayout, 3, 2},   {nx::kLabelGradientMode, 9, 8},
+      {nx::kLabelHorizontalAlign, 3, 2}, {nx::kLabelVerticalAlign, 5, 2},
+      {nx::kLabelWordWrap, 7, 7},        {nx::kLabelTextColour, 0x123456, 0x123456},
   };
   for (const Case& c : cases) {
     WriteInt(kCanvasLabel, P(c.property), c.written);
-    EXPECT_EQ(ReadInt(kCanvasLabel, P(c.property)), c.stored) << "property " << P(c.property) << " := " << c.written;
+    EXPECT_EQ(ReadInt(kCanvasLabel, P(c.property)), c.stored)
+        << "property " << P(c.property) << " := " << c.written;
   }
   WriteText(kCanvasLabel, P(nx::kLabelText), "新");
   EXPECT_EQ(ReadText(kCanvasLabel, P(nx::kLabelText)), "新");
@@ -119,14 +128,20 @@ TEST_F(LabelTest, BorderStylesSetTheWindowEdgesAndTheGradientFrameHasNone) {
     bool single_line;
   };
   const Case cases[] = {
-      {0, 0, false}, {1, WS_EX_CLIENTEDGE, false}, {2, WS_EX_DLGMODALFRAME, false}, {3, WS_EX_STATICEDGE, false},
-      {4, WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME, false}, {5, 0, true}, {6, 0, false},
+      {0, 0, false},
+      {1, WS_EX_CLIENTEDGE, false},
+      {2, WS_EX_DLGMODALFRAME, false},
+      {3, WS_EX_STATICEDGE, false},
+      {4, WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME, false},
+      {5, 0, true},
+      {6, 0, false},
   };
   constexpr LONG_PTR kEdges = WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME | WS_EX_STATICEDGE;
   for (const Case& c : cases) {
     Set(nx::kLabelBorderStyle, c.style);
     EXPECT_EQ(GetWindowLongPtrA(Canvas(), GWL_EXSTYLE) & kEdges, c.ex_style) << "style " << c.style;
-    EXPECT_EQ((GetWindowLongPtrA(Canvas(), GWL_STYLE) & WS_BORDER) != 0, c.single_line) << "style " << c.style;
+    EXPECT_EQ((GetWindowLongPtrA(Canvas(), GWL_STYLE) & WS_BORDER) != 0, c.single_line)
+        << "style " << c.style;
   }
 }
 
@@ -139,7 +154,8 @@ TEST_F(LabelTest, PaintsItsTextInTheTextColourOverItsBackground) {
   Snapshot shot = Shot();
   EXPECT_EQ(shot.At(0, 0), kGreen);
   EXPECT_GT(shot.Count(kRed), 100);
-  EXPECT_EQ(shot.Count(kRed) + shot.Count(kGreen), 120 * 80) << "an unsmoothed font: only the two colours";
+  EXPECT_EQ(shot.Count(kRed) + shot.Count(kGreen), 120 * 80)
+      << "an unsmoothed font: only the two colours";
 
   Set(nx::kLabelTextColour, 0x00FF0000);  // blue
   Set(nx::kLabelBackColour, 0x00FFFFFF);
@@ -186,16 +202,18 @@ TEST_F(LabelTest, AlignmentPlacesTheTextAndWordWrapIgnoresTheVerticalOne) {
     bool left, right, top, bottom;  // which edges the text lies near (within 16 pixels)
   };
   const Case cases[] = {
-      {0, 0, 0, true, false, true, false},  {2, 2, 0, false, true, false, true},
-      {1, 1, 0, false, false, false, false}, {0, 2, 1, true, false, true, false},
+      {0, 0, 0, true, false, true, false},
+      {2, 2, 0, false, true, false, true},
+      {1, 1, 0, false, false, false, false},
+      {0, 2, 1, true, false, true, false},
   };
   for (const Case& c : cases) {
     Set(nx::kLabelHorizontalAlign, c.horizontal);
     Set(nx::kLabelVerticalAlign, c.vertical);
     Set(nx::kLabelWordWrap, c.wrap);
     const RECT r = BoundsOf(Shot(), kRed);
-    const std::string what = "h" + std::to_string(c.horizontal) + " v" + std::to_string(c.vertical) + " wrap" +
-                             std::to_string(c.wrap);
+    const std::string what = "h" + std::to_string(c.horizontal) + " v" +
+                             std::to_string(c.vertical) + " wrap" + std::to_string(c.wrap);
     ASSERT_LT(r.left, r.right) << what;
     EXPECT_EQ(r.left < 16, c.left) << what;
     EXPECT_EQ(r.right > 104, c.right) << what;
@@ -218,12 +236,12 @@ TEST_F(LabelTest, GradientBackgroundsFollowTheirModes) {
       {2, 0x000000, 0xFFFFFF, kEmptySlot, 55, 10, Grey(116)},   // 55 / 120, second 50-pixel tile
       {2, 0x000000, 0xFFFFFF, kEmptySlot, 119, 70, Grey(252)},  // 119 / 120
       {5, 0x000000, 0xFFFFFF, kEmptySlot, 60, 79, Grey(0)},
-      {5, 0x000000, 0xFFFFFF, kEmptySlot, 60, 0, Grey(251)},    // 79 / 80
+      {5, 0x000000, 0xFFFFFF, kEmptySlot, 60, 0, Grey(251)},  // 79 / 80
       {6, 0x000000, 0xFFFFFF, kEmptySlot, 119, 5, Grey(0)},
-      {3, 0x000000, 0xFFFFFF, kEmptySlot, 10, 20, Grey(47)},    // 30 / 160
-      {4, 0x000000, 0xFFFFFF, kEmptySlot, 110, 0, Grey(14)},    // 9 / 160
+      {3, 0x000000, 0xFFFFFF, kEmptySlot, 10, 20, Grey(47)},  // 30 / 160
+      {4, 0x000000, 0xFFFFFF, kEmptySlot, 110, 0, Grey(14)},  // 9 / 160
       {7, 0x000000, 0xFFFFFF, kEmptySlot, 119, 79, Grey(0)},
-      {8, 0x000000, 0xFFFFFF, kEmptySlot, 100, 0, Grey(255)},   // past the length: the last colour
+      {8, 0x000000, 0xFFFFFF, kEmptySlot, 100, 0, Grey(255)},  // past the length: the last colour
       {1, 0x0000FF, 0x00FF00, 0xFF0000, 60, 20, RGB(128, 127, 0)},  // half of the first segment
       {1, 0x0000FF, 0x00FF00, 0xFF0000, 60, 60, RGB(0, 128, 127)},  // half of the second
       {2, 0x0000FF, kEmptySlot, 0xFF0000, 60, 10, RGB(128, 0, 127)},
@@ -231,7 +249,8 @@ TEST_F(LabelTest, GradientBackgroundsFollowTheirModes) {
   };
   for (const Case& c : cases) {
     Gradient(c.mode, c.c1, c.c2, c.c3);
-    EXPECT_EQ(Shot().At(c.x, c.y), c.expected) << "mode " << c.mode << " at (" << c.x << ", " << c.y << ")";
+    EXPECT_EQ(Shot().At(c.x, c.y), c.expected)
+        << "mode " << c.mode << " at (" << c.x << ", " << c.y << ")";
   }
 }
 
@@ -248,9 +267,12 @@ TEST_F(LabelTest, TheGradientFrameRunsAlongTheEdgesAndMeetsOnTheDiagonals) {
     const char* what;
   };
   const Point points[] = {
-      {60, 0, Grey(0), "top band, outer edge"},    {60, 5, Grey(127), "top band, middle"},
-      {5, 40, Grey(127), "left band, middle"},     {60, 70, Grey(0), "bottom band, inner edge"},
-      {60, 79, Grey(229), "bottom band, outer edge"}, {110, 40, Grey(0), "right band, inner edge"},
+      {60, 0, Grey(0), "top band, outer edge"},
+      {60, 5, Grey(127), "top band, middle"},
+      {5, 40, Grey(127), "left band, middle"},
+      {60, 70, Grey(0), "bottom band, inner edge"},
+      {60, 79, Grey(229), "bottom band, outer edge"},
+      {110, 40, Grey(0), "right band, inner edge"},
       {6, 1, Grey(25), "top-left corner above the diagonal: top band"},
       {1, 6, Grey(25), "top-left corner below the diagonal: left band"},
       {60, 40, kGreen, "inside: the background"},
@@ -283,13 +305,14 @@ TEST_F(LabelTest, BackgroundPicturesFollowTheirLayout) {
     COLORREF expected;
   };
   const Case cases[] = {
-      {0, 5, 5, kRed},    {0, 30, 30, kGreen},   // top-left, natural size
-      {1, 30, 30, kRed},  {1, 115, 75, kRed},    // tiled: nothing left to fill
-      {2, 60, 40, kRed},  {2, 45, 40, kGreen},   // centred at 50..70, 30..50
+      {0, 5, 5, kRed},   {0, 30, 30, kGreen},  // top-left, natural size
+      {1, 30, 30, kRed}, {1, 115, 75, kRed},   // tiled: nothing left to fill
+      {2, 60, 40, kRed}, {2, 45, 40, kGreen},  // centred at 50..70, 30..50
   };
   for (const Case& c : cases) {
     Set(nx::kLabelPictureLayout, c.layout);
-    EXPECT_EQ(Shot().At(c.x, c.y), c.expected) << "layout " << c.layout << " at (" << c.x << ", " << c.y << ")";
+    EXPECT_EQ(Shot().At(c.x, c.y), c.expected)
+        << "layout " << c.layout << " at (" << c.x << ", " << c.y << ")";
   }
   // A picture larger than the label is fitted by the smaller ratio: 240 x 40 becomes 120 x 20.
   WriteBytes(kCanvasLabel, P(nx::kLabelPicture), SolidBmp(240, 40, kRed));
@@ -314,8 +337,8 @@ TEST_F(LabelTest, ItsPrivateMessageRaisesEventZeroWithTwoIntegers) {
   };
   const Case cases[] = {{7, 9, 16}, {0, 0, 0}, {-5, 2, -3}, {-1, 0, -1}};
   for (const Case& c : cases) {
-    EXPECT_EQ(SendMessageA(HandleOf(kMainWindow, kFullLabel), kRaiseEvent, static_cast<WPARAM>(c.first),
-                           static_cast<LPARAM>(c.second)),
+    EXPECT_EQ(SendMessageA(HandleOf(kMainWindow, kFullLabel), kRaiseEvent,
+                           static_cast<WPARAM>(c.first), static_cast<LPARAM>(c.second)),
               c.expected)
         << c.first << " + " << c.second;
   }

@@ -11,7 +11,9 @@
 namespace nxtest {
 namespace {
 
-constexpr std::int32_t P(nx::PictureBoxProperty p) { return 8 + p; }
+constexpr std::int32_t P(nx::PictureBoxProperty p) {
+  return 8 + p;
+}
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
@@ -37,7 +39,8 @@ TEST_F(PictureBoxTest, TheTemplateBlockReadsBackThroughThePropertyGate) {
   EXPECT_EQ(ReadText(kFullPictureBox, P(nx::kPictureDataSource)), "数据源乙");
   EXPECT_EQ(ReadText(kFullPictureBox, P(nx::kPictureDataColumn)), "列乙");
   HWND box = HandleOf(kMainWindow, kFullPictureBox);
-  EXPECT_EQ(GetWindowLongPtrA(box, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME, WS_EX_DLGMODALFRAME) << "border style 2";
+  EXPECT_EQ(GetWindowLongPtrA(box, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME, WS_EX_DLGMODALFRAME)
+      << "border style 2";
   EXPECT_EQ(ClassName(box), "_EL_PicBox");
 }
 
@@ -47,12 +50,14 @@ TEST_F(PictureBoxTest, WrittenValuesAreClampedToTheirRanges) {
     std::int32_t written, stored;
   };
   const Case cases[] = {
-      {nx::kPictureBorderStyle, 9, 5}, {nx::kPictureBorderStyle, -1, 0}, {nx::kPictureDisplayMode, 3, 2},
-      {nx::kPictureDisplayMode, 1, 1}, {nx::kPictureAnimate, 7, 7},      {nx::kPictureBackColour, 0x0000FF, 0x0000FF},
+      {nx::kPictureBorderStyle, 9, 5}, {nx::kPictureBorderStyle, -1, 0},
+      {nx::kPictureDisplayMode, 3, 2}, {nx::kPictureDisplayMode, 1, 1},
+      {nx::kPictureAnimate, 7, 7},     {nx::kPictureBackColour, 0x0000FF, 0x0000FF},
   };
   for (const Case& c : cases) {
     WriteInt(kCanvasPicture, P(c.property), c.written);
-    EXPECT_EQ(ReadInt(kCanvasPicture, P(c.property)), c.stored) << "property " << P(c.property) << " := " << c.written;
+    EXPECT_EQ(ReadInt(kCanvasPicture, P(c.property)), c.stored)
+        << "property " << P(c.property) << " := " << c.written;
   }
   EXPECT_EQ(GetWindowLongPtrA(HandleOf(kMainWindow, kCanvasPicture), GWL_STYLE) & WS_BORDER, 0);
   Set(nx::kPictureBorderStyle, 5);
@@ -109,7 +114,8 @@ TEST_F(PictureBoxTest, ABackgroundColourChangeRepaints) {
   Set(nx::kPictureBackColour, 0x0000FF);
   EXPECT_EQ(Shot().Count(kRed), 120 * 80);
   Set(nx::kPictureBackColour, static_cast<std::int32_t>(0xFF000000));
-  EXPECT_EQ(Shot().At(60, 40), GetSysColor(COLOR_BTNFACE)) << "the default colour is the button face";
+  EXPECT_EQ(Shot().At(60, 40), GetSysColor(COLOR_BTNFACE))
+      << "the default colour is the button face";
 }
 
 TEST_F(PictureBoxTest, DisplayModeThreeFromTheTemplateSizesTheBoxToItsPicture) {

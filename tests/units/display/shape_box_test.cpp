@@ -12,10 +12,12 @@
 namespace nxtest {
 namespace {
 
-constexpr std::int32_t P(nx::ShapeBoxProperty p) { return 8 + p; }
+constexpr std::int32_t P(nx::ShapeBoxProperty p) {
+  return 8 + p;
+}
 
-constexpr COLORREF kRed = RGB(255, 0, 0);    // the canvas's fill
-constexpr COLORREF kBlue = RGB(0, 0, 255);   // the canvas's line
+constexpr COLORREF kRed = RGB(255, 0, 0);        // the canvas's fill
+constexpr COLORREF kBlue = RGB(0, 0, 255);       // the canvas's line
 constexpr COLORREF kWhite = RGB(255, 255, 255);  // the canvas's background
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr std::int32_t kNoFill = static_cast<std::int32_t>(0xFF000000);
@@ -49,12 +51,14 @@ TEST_F(ShapeBoxTest, WrittenValuesAreClampedToTheirRanges) {
     std::int32_t written, stored;
   };
   const Case cases[] = {
-      {nx::kShapeShape, 9, 7},      {nx::kShapeEdge, 3, 2},          {nx::kShapeLineStyle, 6, 5},
-      {nx::kShapeLineWidth, -3, 0}, {nx::kShapeLineWidth, 40, 40},   {nx::kShapeFillColour, kNoFill, kNoFill},
+      {nx::kShapeShape, 9, 7},       {nx::kShapeEdge, 3, 2},
+      {nx::kShapeLineStyle, 6, 5},   {nx::kShapeLineWidth, -3, 0},
+      {nx::kShapeLineWidth, 40, 40}, {nx::kShapeFillColour, kNoFill, kNoFill},
   };
   for (const Case& c : cases) {
     Set(c.property, c.written);
-    EXPECT_EQ(ReadInt(kCanvasShape, P(c.property)), c.stored) << "property " << P(c.property) << " := " << c.written;
+    EXPECT_EQ(ReadInt(kCanvasShape, P(c.property)), c.stored)
+        << "property " << P(c.property) << " := " << c.written;
   }
 }
 
@@ -66,22 +70,57 @@ TEST_F(ShapeBoxTest, ShapesLinesFillsAndEdgesPaintAsSet) {
     std::vector<std::tuple<int, int, COLORREF>> pixels;
   };
   const Case cases[] = {
-      {"rectangle", 0, 0, 1, 1, 0x0000FF, {{0, 0, kBlue}, {119, 79, kBlue}, {1, 1, kRed}, {60, 40, kRed}}},
+      {"rectangle",
+       0,
+       0,
+       1,
+       1,
+       0x0000FF,
+       {{0, 0, kBlue}, {119, 79, kBlue}, {1, 1, kRed}, {60, 40, kRed}}},
       {"hollow rectangle", 0, 0, 1, 1, kNoFill, {{0, 40, kBlue}, {60, 40, kWhite}}},
       {"no line, filled", 0, 0, 0, 1, 0x0000FF, {{0, 0, kRed}, {60, 40, kRed}}},
       {"wide solid line", 0, 0, 1, 5, 0x0000FF, {{4, 40, kBlue}, {5, 40, kRed}, {115, 40, kBlue}}},
       {"a dashed line is one pixel wide", 0, 0, 2, 5, 0x0000FF, {{2, 40, kRed}}},
       {"an edge keeps the line one pixel wide", 0, 1, 1, 5, 0x0000FF, {{3, 40, kRed}}},
-      {"sunken edge", 0, 1, 1, 1, 0x0000FF,
+      {"sunken edge",
+       0,
+       1,
+       1,
+       1,
+       0x0000FF,
        {{0, 40, kBlack}, {1, 40, kWhite}, {118, 40, kBlack}, {119, 40, kWhite}, {60, 40, kRed}}},
       {"raised edge", 0, 2, 1, 1, 0x0000FF, {{0, 40, kWhite}, {1, 40, kBlack}, {119, 40, kBlack}}},
-      {"square", 1, 0, 1, 1, 0x0000FF, {{10, 40, kWhite}, {20, 40, kBlue}, {21, 40, kRed}, {100, 40, kWhite}}},
+      {"square",
+       1,
+       0,
+       1,
+       1,
+       0x0000FF,
+       {{10, 40, kWhite}, {20, 40, kBlue}, {21, 40, kRed}, {100, 40, kWhite}}},
       {"ellipse", 2, 0, 1, 1, 0x0000FF, {{2, 2, kWhite}, {60, 40, kRed}, {60, 0, kBlue}}},
-      {"circle", 3, 0, 1, 1, 0x0000FF, {{15, 40, kWhite}, {25, 40, kRed}, {95, 40, kRed}, {105, 40, kWhite}}},
+      {"circle",
+       3,
+       0,
+       1,
+       1,
+       0x0000FF,
+       {{15, 40, kWhite}, {25, 40, kRed}, {95, 40, kRed}, {105, 40, kWhite}}},
       {"rounded rectangle", 4, 0, 1, 1, 0x0000FF, {{0, 0, kWhite}, {60, 0, kBlue}, {60, 40, kRed}}},
-      {"horizontal line", 6, 0, 1, 1, 0x0000FF, {{60, 0, kBlue}, {60, 1, kWhite}, {60, 40, kWhite}}},
+      {"horizontal line",
+       6,
+       0,
+       1,
+       1,
+       0x0000FF,
+       {{60, 0, kBlue}, {60, 1, kWhite}, {60, 40, kWhite}}},
       {"vertical line", 7, 0, 1, 1, 0x0000FF, {{0, 40, kBlue}, {1, 40, kWhite}}},
-      {"sunken horizontal line", 6, 1, 1, 1, 0x0000FF, {{60, 0, kBlack}, {60, 1, kWhite}, {60, 2, kWhite}}},
+      {"sunken horizontal line",
+       6,
+       1,
+       1,
+       1,
+       0x0000FF,
+       {{60, 0, kBlack}, {60, 1, kWhite}, {60, 2, kWhite}}},
   };
   for (const Case& c : cases) {
     Set(nx::kShapeShape, c.shape);
@@ -114,7 +153,8 @@ TEST_F(ShapeBoxTest, ACircleInAWideBoxIsCentredHorizontally) {
 TEST_F(ShapeBoxTest, TheDefaultBackgroundIsTheButtonFace) {
   ASSERT_TRUE(LoadWindow(kDefaultsWindow));
   Snapshot shot(HandleOf(kDefaultsWindow, 0x16000203));
-  EXPECT_EQ(shot.At(20, 10), GetSysColor(COLOR_BTNFACE)) << "not filled, over the default background";
+  EXPECT_EQ(shot.At(20, 10), GetSysColor(COLOR_BTNFACE))
+      << "not filled, over the default background";
   EXPECT_EQ(shot.At(0, 10), kBlack) << "a solid black line by default";
 }
 
@@ -138,8 +178,8 @@ TEST_F(ShapeBoxTest, ContainersReflectTheNotificationsOfTheirUnitsBackToThem) {
   for (std::uint32_t container : {kHoldingShape, kHoldingPicture}) {
     HWND parent = HandleOf(kMainWindow, container);
     auto child = std::make_unique<NotifiedChild>();
-    ASSERT_TRUE(child->Create(0, "NXTestNotifiedChild", "", WS_CHILD | WS_VISIBLE, 5, 5, 20, 20, parent,
-                              reinterpret_cast<HMENU>(7)));
+    ASSERT_TRUE(child->Create(0, "NXTestNotifiedChild", "", WS_CHILD | WS_VISIBLE, 5, 5, 20, 20,
+                              parent, reinterpret_cast<HMENU>(7)));
     HWND hwnd = child->Handle();
     const LPARAM from = reinterpret_cast<LPARAM>(hwnd);
     EXPECT_EQ(SendMessageA(parent, WM_COMMAND, MAKEWPARAM(7, BN_CLICKED), from), 0x1234);
@@ -152,7 +192,8 @@ TEST_F(ShapeBoxTest, ContainersReflectTheNotificationsOfTheirUnitsBackToThem) {
     EXPECT_NE(SendMessageA(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), from), 0x1234)
         << "unanswered, it takes its default course";
     ReleaseDC(hwnd, dc);
-    EXPECT_EQ(child->heard, (std::vector<UINT>{WM_COMMAND, WM_HSCROLL, WM_DRAWITEM, WM_CTLCOLORSTATIC}))
+    EXPECT_EQ(child->heard,
+              (std::vector<UINT>{WM_COMMAND, WM_HSCROLL, WM_DRAWITEM, WM_CTLCOLORSTATIC}))
         << std::hex << container;
     DestroyWindow(hwnd);
   }

@@ -11,7 +11,9 @@
 namespace nxtest {
 namespace {
 
-constexpr std::int32_t P(nx::TransparentLabelProperty p) { return 8 + p; }
+constexpr std::int32_t P(nx::TransparentLabelProperty p) {
+  return 8 + p;
+}
 
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr COLORREF kCyan = RGB(0, 255, 255);
@@ -48,15 +50,17 @@ class TransparentLabelTest : public ::testing::Test {
 };
 
 bool SamePoints(const std::vector<POINT>& a, const std::vector<POINT>& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](POINT p, POINT q) { return p.x == q.x && p.y == q.y; });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](POINT p, POINT q) {
+           return p.x == q.x && p.y == q.y;
+         });
 }
 
 TEST_F(TransparentLabelTest, TheTemplateBlockReadsBackThroughThePropertyGate) {
   EXPECT_EQ(ReadText(kFullTransLabel, P(nx::kTransText)), "甲透明标签");
   EXPECT_EQ(ReadInt(kFullTransLabel, P(nx::kTransEffect)), 3);
   EXPECT_EQ(ReadText(kFullTransLabel, P(nx::kTransFont), 6), "新宋体");
-  EXPECT_EQ(static_cast<std::int32_t>(nx::Gates().ReadProperty(kMainWindow, kFullTransLabel, P(nx::kTransFont), 2)),
+  EXPECT_EQ(static_cast<std::int32_t>(
+                nx::Gates().ReadProperty(kMainWindow, kFullTransLabel, P(nx::kTransFont), 2)),
             1)
       << "italic";
   EXPECT_EQ(ReadInt(kFullTransLabel, P(nx::kTransTextColour)), 0x00FFFF);
@@ -76,8 +80,9 @@ TEST_F(TransparentLabelTest, WrittenValuesAreClampedToTheirRanges) {
     std::int32_t written, stored;
   };
   const Case cases[] = {
-      {nx::kTransEffect, 5, 3},           {nx::kTransEffect, -2, 0},       {nx::kTransHorizontalAlign, 3, 2},
-      {nx::kTransVerticalAlign, 4, 2},    {nx::kTransWordWrap, 3, 3},      {nx::kTransTextColour, 0x123456, 0x123456},
+      {nx::kTransEffect, 5, 3},          {nx::kTransEffect, -2, 0},
+      {nx::kTransHorizontalAlign, 3, 2}, {nx::kTransVerticalAlign, 4, 2},
+      {nx::kTransWordWrap, 3, 3},        {nx::kTransTextColour, 0x123456, 0x123456},
   };
   for (const Case& c : cases) {
     WriteInt(kCanvasTransLabel, P(c.property), c.written);
@@ -105,7 +110,8 @@ TEST_F(TransparentLabelTest, ChangingTheTextLeavesNoTraceOfTheOldOne) {
   EXPECT_FALSE(after.empty());
   EXPECT_TRUE(SamePoints(after, DrawnAfterFullRepaint()));
   WriteInt(kCanvasTransLabel, P(nx::kTransHorizontalAlign), 2);
-  EXPECT_TRUE(SamePoints(Drawn(Snapshot(Backdrop())), DrawnAfterFullRepaint())) << "moved to the right";
+  EXPECT_TRUE(SamePoints(Drawn(Snapshot(Backdrop())), DrawnAfterFullRepaint()))
+      << "moved to the right";
 }
 
 TEST_F(TransparentLabelTest, AfterAMoveTheOldPlaceShowsThePictureAgain) {
@@ -120,7 +126,8 @@ TEST_F(TransparentLabelTest, AfterAMoveTheOldPlaceShowsThePictureAgain) {
 }
 
 TEST_F(TransparentLabelTest, ResizingItInPlaceLeavesNoTraceOfTheOldLayout) {
-  WriteInt(kCanvasTransLabel, P(nx::kTransHorizontalAlign), 1);  // centred: a new width moves the text
+  WriteInt(kCanvasTransLabel, P(nx::kTransHorizontalAlign),
+           1);  // centred: a new width moves the text
   const std::vector<POINT> before = Drawn(Snapshot(Backdrop()));
   ASSERT_GT(before.size(), 100u);
   for (std::int32_t width : {90, 150}) {

@@ -10,13 +10,13 @@
 
 #include "runtime/core/gates.h"
 #include "runtime/core/service.h"
-#include "runtime/window/unit_interface.h"
-#include "runtime/window/window_manager.h"
 #include "runtime/units/label.h"
 #include "runtime/units/picture_box.h"
 #include "runtime/units/shape_box.h"
 #include "runtime/units/timer_unit.h"
 #include "runtime/units/transparent_label.h"
+#include "runtime/window/unit_interface.h"
+#include "runtime/window/window_manager.h"
 #include "tests/units/display/display_runtime.h"
 
 namespace nxtest {
@@ -36,9 +36,12 @@ TEST_F(UnitBlocks, ABlockTheTypeCannotReadMakesTheWindowFailToLoad) {
     const char* what;
   };
   const Case cases[] = {
-      {0x52010011, "label, version 3"},           {0x52010012, "picture box, version 3"},
-      {0x52010013, "shape box, version 2"},       {0x52010014, "timer, version 2"},
-      {0x52010015, "transparent label, version 2"}, {0x52010016, "label block cut short"},
+      {0x52010011, "label, version 3"},
+      {0x52010012, "picture box, version 3"},
+      {0x52010013, "shape box, version 2"},
+      {0x52010014, "timer, version 2"},
+      {0x52010015, "transparent label, version 2"},
+      {0x52010016, "label block cut short"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(LoadWindow(c.window)) << c.what;
@@ -56,19 +59,43 @@ TEST_F(UnitBlocks, UnitsWithoutABlockStartFromTheirDefaults) {
   const Case numbers[] = {
       // label: effect, frame width, border, frame colours, text colour, background, layout,
       // gradient mode and colours, alignments, word wrap
-      {0x16000201, 9, 0},        {0x16000201, 10, 0},       {0x16000201, 11, 8},       {0x16000201, 12, 0x808080},
-      {0x16000201, 13, 0xFFFFFF}, {0x16000201, 14, 0x808080}, {0x16000201, 16, 0},      {0x16000201, 17, kDefault},
-      {0x16000201, 19, 1},        {0x16000201, 20, 0},        {0x16000201, 21, 0x808080}, {0x16000201, 22, 0xFFFFFF},
-      {0x16000201, 23, 0x808080}, {0x16000201, 24, 0},        {0x16000201, 25, 0},       {0x16000201, 26, 1},
+      {0x16000201, 9, 0},
+      {0x16000201, 10, 0},
+      {0x16000201, 11, 8},
+      {0x16000201, 12, 0x808080},
+      {0x16000201, 13, 0xFFFFFF},
+      {0x16000201, 14, 0x808080},
+      {0x16000201, 16, 0},
+      {0x16000201, 17, kDefault},
+      {0x16000201, 19, 1},
+      {0x16000201, 20, 0},
+      {0x16000201, 21, 0x808080},
+      {0x16000201, 22, 0xFFFFFF},
+      {0x16000201, 23, 0x808080},
+      {0x16000201, 24, 0},
+      {0x16000201, 25, 0},
+      {0x16000201, 26, 1},
       // picture box: border, background, display mode, animate
-      {0x16000202, 8, 0}, {0x16000202, 9, kDefault}, {0x16000202, 11, 0}, {0x16000202, 12, 1},
+      {0x16000202, 8, 0},
+      {0x16000202, 9, kDefault},
+      {0x16000202, 11, 0},
+      {0x16000202, 12, 1},
       // shape box: background, shape, edge, line style, width, line colour, fill
-      {0x16000203, 8, kDefault}, {0x16000203, 9, 0}, {0x16000203, 10, 0}, {0x16000203, 11, 1},
-      {0x16000203, 12, 1},       {0x16000203, 13, 0}, {0x16000203, 14, kDefault},
+      {0x16000203, 8, kDefault},
+      {0x16000203, 9, 0},
+      {0x16000203, 10, 0},
+      {0x16000203, 11, 1},
+      {0x16000203, 12, 1},
+      {0x16000203, 13, 0},
+      {0x16000203, 14, kDefault},
       // timer: interval
       {0x16000204, 8, 0},
       // transparent label: effect, text colour, alignments, word wrap
-      {0x16000205, 9, 0}, {0x16000205, 11, 0}, {0x16000205, 12, 0}, {0x16000205, 13, 0}, {0x16000205, 14, 1},
+      {0x16000205, 9, 0},
+      {0x16000205, 11, 0},
+      {0x16000205, 12, 0},
+      {0x16000205, 13, 0},
+      {0x16000205, 14, 1},
   };
   for (const Case& c : numbers) {
     EXPECT_EQ(ReadInt(c.unit, c.property, kDefaultsWindow), c.expected)
@@ -101,13 +128,16 @@ TEST_F(UnitBlocks, BlocksOfEarlierVersionsLoadAndAreHandedBackAtTheCurrentVersio
     const nx::TypeDescriptor& type;
     std::uint32_t written_version;
   };
-  const Case cases[] = {{0x16000301, nx::kLabelType, 2},     {0x16000302, nx::kPictureBoxType, 2},
-                        {0x16000303, nx::kShapeBoxType, 1},  {0x16000304, nx::kTimerType, 1},
+  const Case cases[] = {{0x16000301, nx::kLabelType, 2},
+                        {0x16000302, nx::kPictureBoxType, 2},
+                        {0x16000303, nx::kShapeBoxType, 1},
+                        {0x16000304, nx::kTimerType, 1},
                         {0x16000305, nx::kTransparentLabelType, 1}};
   for (const Case& c : cases) {
     auto get_block = nx::EntryOf<nx::GetBlockFn>(&c.type, nx::kIfGetBlock);
     ASSERT_NE(get_block, nullptr);
-    auto* object = reinterpret_cast<nx::Wnd*>(nx::RuntimeService(nx::kSvcWindowObject, kOlderWindow, c.unit));
+    auto* object =
+        reinterpret_cast<nx::Wnd*>(nx::RuntimeService(nx::kSvcWindowObject, kOlderWindow, c.unit));
     ASSERT_NE(object, nullptr) << std::hex << c.unit;
     HGLOBAL block = get_block(object);
     ASSERT_NE(block, nullptr);
@@ -126,8 +156,12 @@ std::vector<Value> OwnProperties(std::uint32_t unit, const nx::TypeDescriptor& t
   std::vector<Value> values;
   for (std::int32_t p = 8; p < type.property_count; ++p) {
     switch (type.properties[p].kind & 0xFFFF) {
-      case nx::kPropText: values.emplace_back(ReadText(unit, p)); break;
-      case nx::kPropPicture: values.emplace_back(ReadBytes(unit, p)); break;
+      case nx::kPropText:
+        values.emplace_back(ReadText(unit, p));
+        break;
+      case nx::kPropPicture:
+        values.emplace_back(ReadBytes(unit, p));
+        break;
       case nx::kPropFont: {
         std::string font = ReadText(unit, p, 6);  // face, then size, bold, italic, underline
         for (std::int32_t member : {5, 1, 2, 4}) {
@@ -136,7 +170,9 @@ std::vector<Value> OwnProperties(std::uint32_t unit, const nx::TypeDescriptor& t
         values.emplace_back(font);
         break;
       }
-      default: values.emplace_back(std::int64_t{ReadInt(unit, p)}); break;
+      default:
+        values.emplace_back(std::int64_t{ReadInt(unit, p)});
+        break;
     }
   }
   return values;
@@ -155,8 +191,10 @@ TEST_F(UnitBlocks, AUnitRebuiltFromItsBlockKeepsItsState) {
     std::uint32_t unit;
     const nx::TypeDescriptor& type;
   };
-  const Case cases[] = {{kFullLabel, nx::kLabelType},     {kFullPictureBox, nx::kPictureBoxType},
-                        {kFullShapeBox, nx::kShapeBoxType}, {kTicker, nx::kTimerType},
+  const Case cases[] = {{kFullLabel, nx::kLabelType},
+                        {kFullPictureBox, nx::kPictureBoxType},
+                        {kFullShapeBox, nx::kShapeBoxType},
+                        {kTicker, nx::kTimerType},
                         {kFullTransLabel, nx::kTransparentLabelType}};
   nx::WindowManager& windows = nx::WindowManager::Get();
   nx::WindowRecord* record = windows.FindRecord(kMainWindow);
@@ -198,7 +236,8 @@ TEST_F(UnitBlocks, TheTextsOfABlockCanBeVisited) {
     auto get_block = nx::EntryOf<nx::GetBlockFn>(&c.type, nx::kIfGetBlock);
     auto visit = nx::EntryOf<nx::VisitTextsFn>(&c.type, nx::kIfVisitTexts);
     ASSERT_TRUE(get_block && visit);
-    auto* object = reinterpret_cast<nx::Wnd*>(nx::RuntimeService(nx::kSvcWindowObject, kMainWindow, c.unit));
+    auto* object =
+        reinterpret_cast<nx::Wnd*>(nx::RuntimeService(nx::kSvcWindowObject, kMainWindow, c.unit));
     HGLOBAL block = get_block(object);
     ASSERT_NE(block, nullptr);
     const auto* data = static_cast<const std::uint8_t*>(GlobalLock(block));

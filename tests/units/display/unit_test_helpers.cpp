@@ -19,7 +19,8 @@ bool LoadWindow(std::uint32_t window_id) {
 }
 
 HWND HandleOf(std::uint32_t window_id, std::uint32_t unit_id) {
-  auto* object = reinterpret_cast<nx::Wnd*>(nx::RuntimeService(nx::kSvcWindowObject, window_id, unit_id));
+  auto* object =
+      reinterpret_cast<nx::Wnd*>(nx::RuntimeService(nx::kSvcWindowObject, window_id, unit_id));
   return object ? object->Handle() : nullptr;
 }
 
@@ -50,27 +51,35 @@ std::int32_t ReadInt(std::uint32_t unit, std::int32_t property, std::uint32_t wi
   return static_cast<std::int32_t>(nx::Gates().ReadProperty(window, unit, property, -1));
 }
 
-std::string ReadText(std::uint32_t unit, std::int32_t property, std::int32_t member, std::uint32_t window) {
-  auto* text = reinterpret_cast<char*>(static_cast<nx::Word>(nx::Gates().ReadProperty(window, unit, property, member)));
+std::string ReadText(std::uint32_t unit, std::int32_t property, std::int32_t member,
+                     std::uint32_t window) {
+  auto* text = reinterpret_cast<char*>(
+      static_cast<nx::Word>(nx::Gates().ReadProperty(window, unit, property, member)));
   std::string copy = text ? text : "";
   nx::Gates().MemFree(text);
   return copy;
 }
 
-std::vector<std::uint8_t> ReadBytes(std::uint32_t unit, std::int32_t property, std::uint32_t window) {
-  void* block = reinterpret_cast<void*>(static_cast<nx::Word>(nx::Gates().ReadProperty(window, unit, property, -1)));
+std::vector<std::uint8_t> ReadBytes(std::uint32_t unit, std::int32_t property,
+                                    std::uint32_t window) {
+  void* block = reinterpret_cast<void*>(
+      static_cast<nx::Word>(nx::Gates().ReadProperty(window, unit, property, -1)));
   std::vector<std::uint8_t> bytes;
-  if (block) bytes.assign(nx::ByteArrayData(block), nx::ByteArrayData(block) + nx::ByteArrayCount(block));
+  if (block)
+    bytes.assign(nx::ByteArrayData(block), nx::ByteArrayData(block) + nx::ByteArrayCount(block));
   nx::Gates().MemFree(block);
   return bytes;
 }
 
 void WriteInt(std::uint32_t unit, std::int32_t property, std::int32_t value, std::uint32_t window) {
-  nx::Gates().WriteProperty(window, unit, property, -1, static_cast<nx::Word>(static_cast<std::uint32_t>(value)), 0);
+  nx::Gates().WriteProperty(window, unit, property, -1,
+                            static_cast<nx::Word>(static_cast<std::uint32_t>(value)), 0);
 }
 
-void WriteText(std::uint32_t unit, std::int32_t property, const std::string& text, std::uint32_t window) {
-  nx::Gates().WriteProperty(window, unit, property, -1, reinterpret_cast<nx::Word>(text.c_str()), 0);
+void WriteText(std::uint32_t unit, std::int32_t property, const std::string& text,
+               std::uint32_t window) {
+  nx::Gates().WriteProperty(window, unit, property, -1, reinterpret_cast<nx::Word>(text.c_str()),
+                            0);
 }
 
 void WriteBytes(std::uint32_t unit, std::int32_t property, const std::vector<std::uint8_t>& bytes,
@@ -84,7 +93,8 @@ void FlushPainting() {
   nx::ProcessPendingMessages();
   for (std::size_t i = 0; i < nx::WindowManager::Get().Map().Count(); ++i) {
     HWND window = nx::WindowManager::LiveHandle(*nx::WindowManager::Get().Map().At(i), 0);
-    if (window && IsWindow(window)) RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (window && IsWindow(window))
+      RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   }
   nx::ProcessPendingMessages();
 }
@@ -136,7 +146,8 @@ int Snapshot::Count(COLORREF colour, RECT area, int tolerance) const {
   };
   int n = 0;
   for (int y = std::max(0L, area.top); y < std::min<LONG>(height_, area.bottom); ++y) {
-    for (int x = std::max(0L, area.left); x < std::min<LONG>(width_, area.right); ++x) n += matches(At(x, y));
+    for (int x = std::max(0L, area.left); x < std::min<LONG>(width_, area.right); ++x)
+      n += matches(At(x, y));
   }
   return n;
 }

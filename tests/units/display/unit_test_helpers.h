@@ -29,8 +29,10 @@ void PumpFor(DWORD ms);
 std::int32_t ReadInt(std::uint32_t unit, std::int32_t property, std::uint32_t window = kMainWindow);
 std::string ReadText(std::uint32_t unit, std::int32_t property, std::int32_t member = -1,
                      std::uint32_t window = kMainWindow);
-std::vector<std::uint8_t> ReadBytes(std::uint32_t unit, std::int32_t property, std::uint32_t window = kMainWindow);
-void WriteInt(std::uint32_t unit, std::int32_t property, std::int32_t value, std::uint32_t window = kMainWindow);
+std::vector<std::uint8_t> ReadBytes(std::uint32_t unit, std::int32_t property,
+                                    std::uint32_t window = kMainWindow);
+void WriteInt(std::uint32_t unit, std::int32_t property, std::int32_t value,
+              std::uint32_t window = kMainWindow);
 void WriteText(std::uint32_t unit, std::int32_t property, const std::string& text,
                std::uint32_t window = kMainWindow);
 void WriteBytes(std::uint32_t unit, std::int32_t property, const std::vector<std::uint8_t>& bytes,

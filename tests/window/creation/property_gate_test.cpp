@@ -23,7 +23,8 @@ void WriteInt(std::uint32_t window, std::uint32_t unit, std::int32_t property, s
   g.WriteProperty(window, unit, property, -1, static_cast<std::uint32_t>(value), 0);
 }
 std::string ReadText(std::uint32_t window, std::uint32_t unit, std::int32_t property) {
-  auto* text = reinterpret_cast<char*>(static_cast<nx::Word>(g.ReadProperty(window, unit, property, -1)));
+  auto* text =
+      reinterpret_cast<char*>(static_cast<nx::Word>(g.ReadProperty(window, unit, property, -1)));
   std::string s = text ? text : "";
   g.MemFree(text);
   return s;
@@ -48,7 +49,8 @@ TEST_F(PropertyGate, CoordinatesAreClampedAndApplied) {
   struct Case {
     std::int32_t property, written, stored;
   } cases[] = {
-      {0, 40000, 32627}, {0, -40000, -32627}, {1, 12, 12}, {2, -5, 0}, {2, 70000, 32627}, {3, 44, 44},
+      {0, 40000, 32627}, {0, -40000, -32627}, {1, 12, 12},
+      {2, -5, 0},        {2, 70000, 32627},   {3, 44, 44},
   };
   for (const Case& c : cases) {
     WriteInt(kMainWindow, kInnerBox, c.property, c.written);
@@ -123,20 +125,25 @@ TEST_F(PropertyGate, FontMembersAreConvertedBothWays) {
   // No font stored yet: the default GUI font.
   LOGFONTA def;
   GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof def, &def);
-  auto* face = reinterpret_cast<char*>(static_cast<nx::Word>(g.ReadProperty(kMainWindow, kInnerBox, kBoxFont, 6)));
+  auto* face = reinterpret_cast<char*>(
+      static_cast<nx::Word>(g.ReadProperty(kMainWindow, kInnerBox, kBoxFont, 6)));
   EXPECT_STREQ(face, def.lfFaceName);
   g.MemFree(face);
 
-  g.WriteProperty(kMainWindow, kInnerBox, kBoxFont, 1, 1, 0);     // bold
-  g.WriteProperty(kMainWindow, kInnerBox, kBoxFont, 0, static_cast<std::uint32_t>(-450), 0);  // escapement
-  g.WriteProperty(kMainWindow, kInnerBox, kBoxFont, 6, reinterpret_cast<nx::Word>(""), 0);  // empty face
+  g.WriteProperty(kMainWindow, kInnerBox, kBoxFont, 1, 1, 0);  // bold
+  g.WriteProperty(kMainWindow, kInnerBox, kBoxFont, 0, static_cast<std::uint32_t>(-450),
+                  0);  // escapement
+  g.WriteProperty(kMainWindow, kInnerBox, kBoxFont, 6, reinterpret_cast<nx::Word>(""),
+                  0);  // empty face
   EXPECT_EQ(g.ReadProperty(kMainWindow, kInnerBox, kBoxFont, 1), 1u);
   EXPECT_EQ(g.ReadProperty(kMainWindow, kInnerBox, kBoxFont, 0), 3150u);
-  face = reinterpret_cast<char*>(static_cast<nx::Word>(g.ReadProperty(kMainWindow, kInnerBox, kBoxFont, 6)));
+  face = reinterpret_cast<char*>(
+      static_cast<nx::Word>(g.ReadProperty(kMainWindow, kInnerBox, kBoxFont, 6)));
   EXPECT_STREQ(face, "宋体");
   g.MemFree(face);
 
-  auto* record = reinterpret_cast<nx::FontRecord*>(static_cast<nx::Word>(g.ReadProperty(kMainWindow, kInnerBox, kBoxFont, -1)));
+  auto* record = reinterpret_cast<nx::FontRecord*>(
+      static_cast<nx::Word>(g.ReadProperty(kMainWindow, kInnerBox, kBoxFont, -1)));
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->bold, 1);
   EXPECT_EQ(record->escapement, 3150);

@@ -50,9 +50,9 @@ class Box final : public nx::UnitObject {
   }
 };
 
-nx::Wnd* CreateBox(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent, UINT id, HMENU,
-                   int left, int top, int width, int height, std::uint32_t window_id, std::uint32_t unit_id,
-                   std::uint32_t, std::uint32_t) {
+nx::Wnd* CreateBox(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent,
+                   UINT id, HMENU, int left, int top, int width, int height,
+                   std::uint32_t window_id, std::uint32_t unit_id, std::uint32_t, std::uint32_t) {
   nx::BlockReader reader({block, static_cast<std::size_t>(length > 0 ? length : 0)}, 1);
   if (!reader.Ok() && reader.Refused()) return nullptr;
   auto* box = new Box(window_id, unit_id);
@@ -61,8 +61,9 @@ nx::Wnd* CreateBox(const std::uint8_t* block, std::int32_t length, DWORD style, 
     box->caption = std::string(reader.Text());
   }
   nx::Wnd::RegisterWndClass(kBoxClass, CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW), nullptr);
-  if (!box->Create(0, kBoxClass, box->caption.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS, left, top, width, height,
-                   parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)))) {
+  if (!box->Create(0, kBoxClass, box->caption.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS, left,
+                   top, width, height, parent,
+                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)))) {
     delete box;
     return nullptr;
   }
@@ -95,14 +96,21 @@ std::int32_t SetBoxProperty(nx::Wnd* unit, std::int32_t index, const nx::UnitVal
 std::int32_t GetBoxProperty(nx::Wnd* unit, std::int32_t index, nx::UnitValue* out) {
   auto* box = static_cast<Box*>(unit);
   switch (index + 8) {
-    case kBoxColour: out->number = box->colour; return 1;
-    case kBoxCaption: out->text = box->caption.c_str(); return 1;
-    case kBoxRebuild: out->number = g_boxes_created; return 1;
+    case kBoxColour:
+      out->number = box->colour;
+      return 1;
+    case kBoxCaption:
+      out->text = box->caption.c_str();
+      return 1;
+    case kBoxRebuild:
+      out->number = g_boxes_created;
+      return 1;
     case kBoxFont:
       out->data = box->font.data();
       out->length = static_cast<std::int32_t>(box->font.size());
       return 1;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -120,11 +128,16 @@ HGLOBAL GetBoxBlock(nx::Wnd* unit) {
 
 void* BoxInterface(std::int32_t code) {
   switch (code) {
-    case nx::kIfCreate: return reinterpret_cast<void*>(&CreateBox);
-    case nx::kIfSetProperty: return reinterpret_cast<void*>(&SetBoxProperty);
-    case nx::kIfGetBlock: return reinterpret_cast<void*>(&GetBoxBlock);
-    case nx::kIfGetProperty: return reinterpret_cast<void*>(&GetBoxProperty);
-    default: return nullptr;
+    case nx::kIfCreate:
+      return reinterpret_cast<void*>(&CreateBox);
+    case nx::kIfSetProperty:
+      return reinterpret_cast<void*>(&SetBoxProperty);
+    case nx::kIfGetBlock:
+      return reinterpret_cast<void*>(&GetBoxBlock);
+    case nx::kIfGetProperty:
+      return reinterpret_cast<void*>(&GetBoxProperty);
+    default:
+      return nullptr;
   }
 }
 
@@ -133,9 +146,9 @@ class Timer final : public nx::UnitObject {
   using UnitObject::UnitObject;
 };
 
-nx::Wnd* CreateTimer(const std::uint8_t*, std::int32_t, DWORD style, HWND parent, UINT id, HMENU, int left, int top,
-                     int width, int height, std::uint32_t window_id, std::uint32_t unit_id, std::uint32_t,
-                     std::uint32_t) {
+nx::Wnd* CreateTimer(const std::uint8_t*, std::int32_t, DWORD style, HWND parent, UINT id, HMENU,
+                     int left, int top, int width, int height, std::uint32_t window_id,
+                     std::uint32_t unit_id, std::uint32_t, std::uint32_t) {
   auto* timer = new Timer(window_id, unit_id);
   nx::Wnd::RegisterWndClass(kTimerClass, 0, LoadCursorA(nullptr, IDC_ARROW), nullptr);
   if (!timer->Create(0, kTimerClass, "", style | WS_CHILD, left, top, width, height, parent,
@@ -150,11 +163,13 @@ void* TimerInterface(std::int32_t code) {
   return code == nx::kIfCreate ? reinterpret_cast<void*>(&CreateTimer) : nullptr;
 }
 
-constexpr nx::PropertyDescriptor Prop(std::uint32_t kind) { return {nullptr, nullptr, nullptr, kind, 0}; }
+constexpr nx::PropertyDescriptor Prop(std::uint32_t kind) {
+  return {nullptr, nullptr, nullptr, kind, 0};
+}
 
 constexpr nx::PropertyDescriptor kBoxProperties[] = {
-    Prop(1001), Prop(1001), Prop(1001), Prop(1001), Prop(1005), Prop(1003), Prop(1003), Prop(1011),
-    Prop(1014), Prop(1005), Prop(1001), Prop(1013),
+    Prop(1001), Prop(1001), Prop(1001), Prop(1001), Prop(1005), Prop(1003),
+    Prop(1003), Prop(1011), Prop(1014), Prop(1005), Prop(1001), Prop(1013),
 };
 constexpr nx::PropertyDescriptor kTimerProperties[] = {
     Prop(1001), Prop(1001), Prop(1001), Prop(1001), Prop(1005), Prop(1003), Prop(1003), Prop(1011),
@@ -162,17 +177,41 @@ constexpr nx::PropertyDescriptor kTimerProperties[] = {
 
 const nx::TypeDescriptor kTypes[] = {
     nx::kWindowType,
-    {"测试框", "TestBox", nullptr, {0, 0}, nx::kTypeCanRaiseEvents | nx::kTypeDragAnywhere, {0, 0, 0},
-     static_cast<std::int32_t>(std::size(kBoxProperties)), kBoxProperties, &BoxInterface, {0, 0}},
-    {"测试时钟", "TestTimer", nullptr, {0, 0}, nx::kTypeCanRaiseEvents | nx::kTypeNeverShown, {0, 0, 0},
-     static_cast<std::int32_t>(std::size(kTimerProperties)), kTimerProperties, &TimerInterface, {0, 0}},
+    {"测试框",
+     "TestBox",
+     nullptr,
+     {0, 0},
+     nx::kTypeCanRaiseEvents | nx::kTypeDragAnywhere,
+     {0, 0, 0},
+     static_cast<std::int32_t>(std::size(kBoxProperties)),
+     kBoxProperties,
+     &BoxInterface,
+     {0, 0}},
+    {"测试时钟",
+     "TestTimer",
+     nullptr,
+     {0, 0},
+     nx::kTypeCanRaiseEvents | nx::kTypeNeverShown,
+     {0, 0, 0},
+     static_cast<std::int32_t>(std::size(kTimerProperties)),
+     kTimerProperties,
+     &TimerInterface,
+     {0, 0}},
 };
 
 }  // namespace
 
 const nx::LibraryRecord kTestLibrary = {
-    nx::kLibraryMagic, "00000000000000000000000000000001", 1, 0, "测试支持库",
-    static_cast<std::int32_t>(std::size(kTypes)), kTypes, 0, nullptr, nullptr,
+    nx::kLibraryMagic,
+    "00000000000000000000000000000001",
+    1,
+    0,
+    "测试支持库",
+    static_cast<std::int32_t>(std::size(kTypes)),
+    kTypes,
+    0,
+    nullptr,
+    nullptr,
 };
 
 }  // namespace nxtest

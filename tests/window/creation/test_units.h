@@ -17,6 +17,11 @@ extern int g_boxes_created;
 
 // Box properties (index - 8): 0 colour, 1 caption, 2 "rebuild me" (setting it asks for a new
 // control), 3 font.
-enum BoxProperty : std::int32_t { kBoxColour = 8, kBoxCaption = 9, kBoxRebuild = 10, kBoxFont = 11 };
+enum BoxProperty : std::int32_t {
+  kBoxColour = 8,
+  kBoxCaption = 9,
+  kBoxRebuild = 10,
+  kBoxFont = 11
+};
 
 }  // namespace nxtest

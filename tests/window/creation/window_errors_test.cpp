@@ -12,19 +12,22 @@ struct ErrorCase {
   const char* message;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.scenario; }
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  *os << c.scenario;
+}
 
 class WindowErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(WindowErrors, EndTheProgramThroughTheErrorBox) {
   nxtest::TempFolder temp;
-  nxtest::ChildProcess child =
-      nxtest::ChildProcess::Start("window_probe.exe", std::string(GetParam().scenario) + " " + temp.File("m"));
+  nxtest::ChildProcess child = nxtest::ChildProcess::Start(
+      "window_probe.exe", std::string(GetParam().scenario) + " " + temp.File("m"));
   ASSERT_TRUE(child.Started());
   HWND box = nxtest::WaitForDialog(child.Id());
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(nxtest::WindowText(box), "错误");
-  EXPECT_EQ(nxtest::MessageBoxText(box), std::string("运行时出错!\r\n\r\n错误信息：") + GetParam().message + "\r\n");
+  EXPECT_EQ(nxtest::MessageBoxText(box),
+            std::string("运行时出错!\r\n\r\n错误信息：") + GetParam().message + "\r\n");
   nxtest::PressDialogButton(box, IDOK);
   ASSERT_TRUE(child.Wait(20000));
   EXPECT_EQ(child.ExitCode(), 0xFFFFFFFFu);
@@ -35,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, WindowErrors,
                                            ErrorCase{"bad-template", "载入窗口模板数据段出错!"}),
                          [](const auto& info) {
                            std::string n = info.param.scenario;
-                           for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           for (char& c : n)
+                             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return n;
                          });
 

@@ -61,7 +61,8 @@ TEST_F(WindowEvents, ARealClickOnAUnitBindingMinus2CallsItWithCoordinatesAndKeyS
   RECT r;
   GetWindowRect(jia, &r);
   ClickAt({r.left + 25, r.top + 11});
-  ASSERT_TRUE(PumpUntil([] { return CallCount("OnReleased") == 1; })) << "the procedure did not run";
+  ASSERT_TRUE(PumpUntil([] { return CallCount("OnReleased") == 1; }))
+      << "the procedure did not run";
   const ProcedureCall& call = Calls().back();
   ASSERT_EQ(call.args.size(), 3u);
   EXPECT_EQ(call.args[0], 25u);
@@ -78,9 +79,11 @@ TEST_F(WindowEvents, TabAndShiftTabMoveTheFocusInTabOrder) {
   SendKey(VK_TAB);
   EXPECT_TRUE(PumpUntil([] { return GetFocus() == HandleOf(kMainWindow, kBoxJia); }));
   SendKey(VK_TAB);
-  EXPECT_TRUE(PumpUntil([] { return GetFocus() == HandleOf(kMainWindow, kBoxBing); })) << "wraps to the first";
+  EXPECT_TRUE(PumpUntil([] { return GetFocus() == HandleOf(kMainWindow, kBoxBing); }))
+      << "wraps to the first";
   SendKey(VK_TAB, true);
-  EXPECT_TRUE(PumpUntil([] { return GetFocus() == HandleOf(kMainWindow, kBoxJia); })) << "Shift+Tab goes back";
+  EXPECT_TRUE(PumpUntil([] { return GetFocus() == HandleOf(kMainWindow, kBoxJia); }))
+      << "Shift+Tab goes back";
 }
 
 TEST_F(WindowEvents, ADisabledUnitIsSkippedByTab) {
@@ -92,7 +95,8 @@ TEST_F(WindowEvents, ADisabledUnitIsSkippedByTab) {
 
 TEST_F(WindowEvents, UnitEventsAfterLoadingReachTheirProcedure) {
   const char* caption = "x";
-  nx::Gates().WriteProperty(kMainWindow, kInnerBox, kBoxCaption, -1, reinterpret_cast<nx::Word>(caption), 0);
+  nx::Gates().WriteProperty(kMainWindow, kInnerBox, kBoxCaption, -1,
+                            reinterpret_cast<nx::Word>(caption), 0);
   ASSERT_EQ(CallCount("OnBoxEvent"), 1);
   EXPECT_EQ(Calls().back().args, (std::vector<nx::Word>{2}));
 }

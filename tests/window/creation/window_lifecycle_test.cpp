@@ -59,10 +59,12 @@ TEST_F(WindowLifecycle, TheShapePropertySetsTheWindowRegion) {
     ASSERT_NE(GetWindowRgn(window, region), ERROR) << "shape " << c.shape;
     EXPECT_TRUE(PtInRegion(region, c.inside.x, c.inside.y)) << "shape " << c.shape;
     EXPECT_FALSE(PtInRegion(region, c.outside.x, c.outside.y)) << "shape " << c.shape;
-    EXPECT_EQ(nx::Gates().ReadProperty(kMainWindow, 0, 28, -1), static_cast<std::uint64_t>(c.shape));
+    EXPECT_EQ(nx::Gates().ReadProperty(kMainWindow, 0, 28, -1),
+              static_cast<std::uint64_t>(c.shape));
   }
   nx::Gates().WriteProperty(kMainWindow, 0, 28, -1, 40, 0);
-  EXPECT_EQ(nx::Gates().ReadProperty(kMainWindow, 0, 28, -1), 29u) << "clamped to the table's range";
+  EXPECT_EQ(nx::Gates().ReadProperty(kMainWindow, 0, 28, -1), 29u)
+      << "clamped to the table's range";
   DeleteObject(region);
 }
 
@@ -138,7 +140,8 @@ TEST(ProgramWindows, ClosingTheLastWindowEndsTheProgramWithCode0) {
   ASSERT_TRUE(FileExists(marker));
   HWND window = nullptr;
   while (!window && GetTickCount() - start < 20000) {
-    for (HWND h = FindWindowExA(nullptr, nullptr, "NXWindow", nullptr); h; h = FindWindowExA(nullptr, h, "NXWindow", nullptr)) {
+    for (HWND h = FindWindowExA(nullptr, nullptr, "NXWindow", nullptr); h;
+         h = FindWindowExA(nullptr, h, "NXWindow", nullptr)) {
       DWORD pid = 0;
       GetWindowThreadProcessId(h, &pid);
       if (pid == child.Id()) window = h;

@@ -51,7 +51,8 @@ TEST_F(WindowLoading, TheWindowIsCentredBorderlessAndHasATaskbarButton) {
 TEST_F(WindowLoading, ControlIdsFollowCreationOrderFromTheLastItemDown) {
   ASSERT_NE(LoadMain(), nullptr);
   // Template order: 外框, 内框, 隐藏框, 子框, 时钟, 甲, 乙, 丙; 丙 is created first.
-  const std::uint32_t order[] = {kBoxBing, kBoxYi, kBoxJia, kTimer, kChildBox, kHiddenBox, kInnerBox, kOuterBox};
+  const std::uint32_t order[] = {kBoxBing,  kBoxYi,     kBoxJia,   kTimer,
+                                 kChildBox, kHiddenBox, kInnerBox, kOuterBox};
   int expected = 100;
   for (std::uint32_t unit : order) {
     EXPECT_EQ(GetDlgCtrlID(HandleOf(kMainWindow, unit)), expected) << std::hex << unit;
@@ -121,7 +122,8 @@ TEST_F(WindowLoading, AnEventZeroProcedureThatClosesTheWindowSkipsMovedAndResize
 
 TEST_F(WindowLoading, UnknownWindowIdsDoNotLoad) {
   nx::Word three[3] = {0x52010099, 0, 0};
-  EXPECT_EQ(nx::RuntimeService(nx::kSvcLoadWindow, reinterpret_cast<nx::Word>(three), 0), static_cast<nx::Word>(-1));
+  EXPECT_EQ(nx::RuntimeService(nx::kSvcLoadWindow, reinterpret_cast<nx::Word>(three), 0),
+            static_cast<nx::Word>(-1));
 }
 
 TEST_F(WindowLoading, ServicesAnswerForLoadedWindowsAndUnits) {

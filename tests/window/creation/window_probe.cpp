@@ -17,16 +17,36 @@
 // The test templates' procedures: this program only shows the windows.
 using nx::ProcResult;
 using nx::Word;
-ProcResult NX_STDCALL OnCreated() { return {0, 0}; }
-ProcResult NX_STDCALL OnMoved() { return {0, 0}; }
-ProcResult NX_STDCALL OnResized() { return {0, 0}; }
-ProcResult NX_STDCALL OnReleased(Word, Word, Word) { return {0, 0}; }
-ProcResult NX_STDCALL OnBoxEvent(Word) { return {0, 0}; }
-ProcResult NX_STDCALL OnClosingCreated() { return {0, 0}; }
-ProcResult NX_STDCALL OnClosingMoved() { return {0, 0}; }
-ProcResult NX_STDCALL OnClosingResized() { return {0, 0}; }
-ProcResult NX_STDCALL OnCloseRequested() { return {0, 0}; }
-ProcResult NX_STDCALL OnMayClose() { return {1, 1}; }
+ProcResult NX_STDCALL OnCreated() {
+  return {0, 0};
+}
+ProcResult NX_STDCALL OnMoved() {
+  return {0, 0};
+}
+ProcResult NX_STDCALL OnResized() {
+  return {0, 0};
+}
+ProcResult NX_STDCALL OnReleased(Word, Word, Word) {
+  return {0, 0};
+}
+ProcResult NX_STDCALL OnBoxEvent(Word) {
+  return {0, 0};
+}
+ProcResult NX_STDCALL OnClosingCreated() {
+  return {0, 0};
+}
+ProcResult NX_STDCALL OnClosingMoved() {
+  return {0, 0};
+}
+ProcResult NX_STDCALL OnClosingResized() {
+  return {0, 0};
+}
+ProcResult NX_STDCALL OnCloseRequested() {
+  return {0, 0};
+}
+ProcResult NX_STDCALL OnMayClose() {
+  return {1, 1};
+}
 
 namespace {
 
@@ -55,8 +75,20 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   nxtest::ProbeArguments args = nxtest::SplitProbeArguments(command_line);
   g_scenario = args.scenario;
   g_marker = args.marker;
-  std::uint32_t length = g_scenario == "bad-template" ? nx_test_window_length / 2 : nx_test_window_length;
-  g_header = {3, 0, 111968, reinterpret_cast<Word>(nx_event_entries), nullptr, 0, nx_test_window_segment, length,
-              1, kLibraries, 0, nullptr, nullptr};
+  std::uint32_t length =
+      g_scenario == "bad-template" ? nx_test_window_length / 2 : nx_test_window_length;
+  g_header = {3,
+              0,
+              111968,
+              reinterpret_cast<Word>(nx_event_entries),
+              nullptr,
+              0,
+              nx_test_window_segment,
+              length,
+              1,
+              kLibraries,
+              0,
+              nullptr,
+              nullptr};
   return nx::Application::Get().Run(g_header, &StartProcedure, &nx::WindowManager::Get());
 }

@@ -12,7 +12,6 @@
 #include "tests/window/creation/test_procedures.h"
 #include "tests/window/creation/test_units.h"
 
-
 namespace nxtest {
 
 nx::Word g_may_close_answer = 1;
@@ -22,8 +21,19 @@ namespace {
 const nx::LibraryRecord* const kLibraries[] = {&kTestLibrary};
 
 nx::ProgramHeader MakeHeader() {
-  return {3,       0, 111968, reinterpret_cast<nx::Word>(nx_event_entries), nullptr, 0, nx_test_window_segment,
-          nx_test_window_length, 1, kLibraries, 0, nullptr, nullptr};
+  return {3,
+          0,
+          111968,
+          reinterpret_cast<nx::Word>(nx_event_entries),
+          nullptr,
+          0,
+          nx_test_window_segment,
+          nx_test_window_length,
+          1,
+          kLibraries,
+          0,
+          nullptr,
+          nullptr};
 }
 const nx::ProgramHeader kHeader = MakeHeader();
 
@@ -36,7 +46,9 @@ class WindowEnvironment : public ::testing::Environment {
 };
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
 
-void Record(const char* name, std::vector<nx::Word> args) { Calls().push_back({name, std::move(args)}); }
+void Record(const char* name, std::vector<nx::Word> args) {
+  Calls().push_back({name, std::move(args)});
+}
 
 }  // namespace
 
@@ -52,7 +64,8 @@ int CallCount(const char* name) {
 }
 
 HWND HandleOf(std::uint32_t window_id, std::uint32_t unit_id) {
-  auto* object = reinterpret_cast<nx::Wnd*>(nx::RuntimeService(nx::kSvcWindowObject, window_id, unit_id));
+  auto* object =
+      reinterpret_cast<nx::Wnd*>(nx::RuntimeService(nx::kSvcWindowObject, window_id, unit_id));
   return object ? object->Handle() : nullptr;
 }
 

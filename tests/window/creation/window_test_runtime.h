@@ -25,9 +25,9 @@ inline constexpr std::uint32_t kInnerBox = 0x16000011;
 inline constexpr std::uint32_t kHiddenBox = 0x16000012;
 inline constexpr std::uint32_t kChildBox = 0x16000013;
 inline constexpr std::uint32_t kTimer = 0x16000014;
-inline constexpr std::uint32_t kBoxJia = 0x16000015;  // tab order 1, binds -2
-inline constexpr std::uint32_t kBoxYi = 0x16000016;   // tab order 0
-inline constexpr std::uint32_t kBoxBing = 0x16000017; // tab order 0, later in the template
+inline constexpr std::uint32_t kBoxJia = 0x16000015;   // tab order 1, binds -2
+inline constexpr std::uint32_t kBoxYi = 0x16000016;    // tab order 0
+inline constexpr std::uint32_t kBoxBing = 0x16000017;  // tab order 0, later in the template
 inline constexpr std::uint32_t kUnloadedBox = 0x16000030;
 
 // Calls of the bound procedures, in order.
