@@ -61,17 +61,6 @@ class ControlsEnvironment : public ::testing::Environment {
 };
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
 
-void FlushPainting() {
-  nx::ProcessPendingMessages();
-  for (std::size_t i = 0; i < nx::WindowManager::Get().Map().Count(); ++i) {
-    HWND window = nx::WindowManager::LiveHandle(*nx::WindowManager::Get().Map().At(i), 0);
-    if (window && IsWindow(window)) {
-      RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    }
-  }
-  nx::ProcessPendingMessages();
-}
-
 void SendInputs(std::vector<INPUT> inputs) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
@@ -87,6 +76,17 @@ INPUT MouseInput(POINT screen, DWORD flags) {
 }
 
 }  // namespace
+
+void FlushPainting() {
+  nx::ProcessPendingMessages();
+  for (std::size_t i = 0; i < nx::WindowManager::Get().Map().Count(); ++i) {
+    HWND window = nx::WindowManager::LiveHandle(*nx::WindowManager::Get().Map().At(i), 0);
+    if (window && IsWindow(window)) {
+      RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+  }
+  nx::ProcessPendingMessages();
+}
 
 std::vector<ProcedureCall>& Calls() {
   static std::vector<ProcedureCall> calls;
@@ -264,53 +264,6 @@ void TypeText(const std::string& text) {
     inputs.push_back(in);
   }
   SendInputs(inputs);
-}
-
-Snapshot::Snapshot(HWND control) {
-  FlushPainting();
-  RECT client;
-  GetClientRect(control, &client);
-  width_ = client.right;
-  height_ = client.bottom;
-  if (width_ <= 0 || height_ <= 0) return;
-  // Read through the top-level window, so what lies above the control counts as a user sees it.
-  HWND top = GetAncestor(control, GA_ROOT);
-  POINT origin = {0, 0};
-  MapWindowPoints(control, top, &origin, 1);
-  HDC source = GetDC(top);
-  HDC memory = CreateCompatibleDC(source);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width_;
-  info.bmiHeader.biHeight = -height_;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width_, height_, source, origin.x, origin.y, SRCCOPY);
-  GdiFlush();
-  const auto* p = static_cast<const std::uint32_t*>(bits);
-  pixels_.assign(p, p + static_cast<std::size_t>(width_) * height_);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(top, source);
-}
-
-COLORREF Snapshot::At(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
-  std::uint32_t p = pixels_[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFF;
-  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-}
-
-int Snapshot::Count(COLORREF colour) const {
-  int n = 0;
-  for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) n += At(x, y) == colour;
-  }
-  return n;
 }
 
 }  // namespace nxtest

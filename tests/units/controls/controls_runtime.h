@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/core/types.h"
+#include "tests/support/screen_pixels.h"
 
 namespace nxtest {
 
@@ -96,21 +97,20 @@ void TypeText(const std::string& text);
 // The middle of a control in screen coordinates.
 POINT CentreOf(HWND control);
 
+// Paints everything that is pending now.
+void FlushPainting();
+
 // What a control shows on the screen: its client area as the window's surface holds it after
 // all pending painting.
-class Snapshot {
+class Snapshot : public ScreenPixels {
  public:
-  explicit Snapshot(HWND control);
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  // 0x00BBGGRR, as GDI colours are written.
-  COLORREF At(int x, int y) const;
-  // How many pixels have exactly `colour`.
-  int Count(COLORREF colour) const;
+  explicit Snapshot(HWND control) : ScreenPixels(Painted(control)) {}
 
  private:
-  int width_ = 0, height_ = 0;
-  std::vector<std::uint32_t> pixels_;  // 0x00RRGGBB, top row first
+  static HWND Painted(HWND control) {
+    FlushPainting();
+    return control;
+  }
 };
 
 }  // namespace nxtest

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/screen_pixels.h"
+
 namespace nxtest {
 
 // The window tests address when they name none.
@@ -38,25 +40,20 @@ void WriteText(std::uint32_t unit, std::int32_t property, const std::string& tex
 void WriteBytes(std::uint32_t unit, std::int32_t property, const std::vector<std::uint8_t>& bytes,
                 std::uint32_t window = kMainWindow);
 
-// What a unit shows on the screen: its client area as the window's surface holds it after all
-// pending painting, units above it included.
-class Snapshot {
- public:
-  explicit Snapshot(HWND unit);
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  // 0x00BBGGRR, as GDI colours are written.
-  COLORREF At(int x, int y) const;
-  // How many pixels of the area have exactly `colour`, or each channel within `tolerance` of it.
-  int Count(COLORREF colour, RECT area, int tolerance = 0) const;
-  int Count(COLORREF colour) const { return Count(colour, {0, 0, width_, height_}); }
-
- private:
-  int width_ = 0, height_ = 0;
-  std::vector<std::uint32_t> pixels_;  // 0x00RRGGBB, top row first
-};
-
 // Paints everything that is pending now.
 void FlushPainting();
+
+// What a unit shows on the screen: its client area as the window's surface holds it after all
+// pending painting, units above it included.
+class Snapshot : public ScreenPixels {
+ public:
+  explicit Snapshot(HWND unit) : ScreenPixels(Painted(unit)) {}
+
+ private:
+  static HWND Painted(HWND unit) {
+    FlushPainting();
+    return unit;
+  }
+};
 
 }  // namespace nxtest
