@@ -7,13 +7,8 @@
 
 namespace nx {
 
-extern const PropertyDescriptor kArchiveProperties[kArchivePropertyCount] = {
-    // left, top, width, height, tag, visible, disabled, mouse pointer
-    {nullptr, nullptr, nullptr, kPropInt, 0},     {nullptr, nullptr, nullptr, kPropInt, 0},
-    {nullptr, nullptr, nullptr, kPropInt, 0},     {nullptr, nullptr, nullptr, kPropInt, 0},
-    {nullptr, nullptr, nullptr, kPropText, 0},    {nullptr, nullptr, nullptr, kPropLogical, 0},
-    {nullptr, nullptr, nullptr, kPropLogical, 0}, {nullptr, nullptr, nullptr, kPropCursor, 0},
-};
+extern const std::array<PropertyDescriptor, kArchivePropertyCount> kArchiveProperties =
+    UnitPropertyTable();
 
 namespace {
 

@@ -2,6 +2,7 @@
 // method, CmdUnzipToFolder, unpacks a ZIP file and reports progress through the unit's event 1.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "runtime/core/program_header.h"
@@ -16,7 +17,7 @@ void* ArchiveUnitInterface(std::int32_t code);
 
 // The eight common properties only.
 inline constexpr std::int32_t kArchivePropertyCount = 8;
-extern const PropertyDescriptor kArchiveProperties[kArchivePropertyCount];
+extern const std::array<PropertyDescriptor, kArchivePropertyCount> kArchiveProperties;
 
 // Never shown (bit 15) and raises events.
 inline constexpr TypeDescriptor kArchiveUnitType = {
@@ -27,7 +28,7 @@ inline constexpr TypeDescriptor kArchiveUnitType = {
     kTypeCanRaiseEvents | kTypeNeverShown,
     {0, 0, 0},
     kArchivePropertyCount,
-    kArchiveProperties,
+    kArchiveProperties.data(),
     &ArchiveUnitInterface,
     {0, 0},
 };

@@ -196,10 +196,6 @@ std::int32_t VisitButtonTexts(const std::uint8_t* block, std::int32_t length, Te
   return 1;
 }
 
-constexpr PropertyDescriptor Prop(std::uint32_t kind) {
-  return {nullptr, nullptr, nullptr, kind, 0};
-}
-
 std::int32_t IsDefaultButton(Wnd* unit) {
   HWND hwnd = unit ? unit->Handle() : nullptr;
   if (!hwnd) return 0;
@@ -208,24 +204,15 @@ std::int32_t IsDefaultButton(Wnd* unit) {
 
 }  // namespace
 
-extern const PropertyDescriptor kButtonProperties[kButtonPropertyCount] = {
-    // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropText),
-    Prop(kPropLogical),
-    Prop(kPropLogical),
-    Prop(kPropCursor),
-    // 8 picture, 9 default button, 10 text, 11 and 12 alignments, 13 font
-    Prop(kPropPicture),
-    Prop(kPropInt),
-    Prop(kPropText),
-    Prop(kPropChoice),
-    Prop(kPropChoice),
-    Prop(kPropFont),
-};
+extern const std::array<PropertyDescriptor, kButtonPropertyCount> kButtonProperties =
+    UnitPropertyTable({
+        kPropPicture,  // 8 picture
+        kPropInt,      // 9 default button
+        kPropText,     // 10 text
+        kPropChoice,   // 11 alignments (1 of 2)
+        kPropChoice,   // 12 alignments (2 of 2)
+        kPropFont,     // 13 font
+    });
 
 void* ButtonInterface(std::int32_t code) {
   switch (code) {

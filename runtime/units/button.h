@@ -2,6 +2,7 @@
 // picture, a font, alignment, and the default-button style; its click is its event 0.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -41,7 +42,7 @@ std::vector<std::uint8_t> WriteButtonBlock(const ButtonBlock& block);
 void* ButtonInterface(std::int32_t code);
 
 inline constexpr std::int32_t kButtonPropertyCount = 14;
-extern const PropertyDescriptor kButtonProperties[kButtonPropertyCount];
+extern const std::array<PropertyDescriptor, kButtonPropertyCount> kButtonProperties;
 
 inline constexpr TypeDescriptor kButtonType = {
     "按钮",
@@ -51,7 +52,7 @@ inline constexpr TypeDescriptor kButtonType = {
     kTypeCanRaiseEvents | kTypeButton,
     {0, 0, 0},
     kButtonPropertyCount,
-    kButtonProperties,
+    kButtonProperties.data(),
     &ButtonInterface,
     {0, 0},
 };

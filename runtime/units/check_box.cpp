@@ -301,38 +301,24 @@ std::int32_t VisitCheckBoxTexts(const std::uint8_t* block, std::int32_t length, 
   return 1;
 }
 
-constexpr PropertyDescriptor Prop(std::uint32_t kind) {
-  return {nullptr, nullptr, nullptr, kind, 0};
-}
-
 }  // namespace
 
-extern const PropertyDescriptor kCheckBoxProperties[kCheckBoxPropertyCount] = {
-    // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropText),
-    Prop(kPropLogical),
-    Prop(kPropLogical),
-    Prop(kPropCursor),
-    // 8 picture, 9 push-like, 10 flat, 11 text, 12 text on the left, 13 and 14 alignments
-    Prop(kPropPicture),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropText),
-    Prop(kPropInt),
-    Prop(kPropChoice),
-    Prop(kPropChoice),
-    // 15 text colour, 16 background colour, 17 font, 18 checked, 19 and 20 data binding
-    Prop(kPropColour),
-    Prop(kPropBackColour),
-    Prop(kPropFont),
-    Prop(kPropInt),
-    Prop(kPropText),
-    Prop(kPropText),
-};
+extern const std::array<PropertyDescriptor, kCheckBoxPropertyCount> kCheckBoxProperties =
+    UnitPropertyTable({
+        kPropPicture,     // 8 picture
+        kPropInt,         // 9 push-like
+        kPropInt,         // 10 flat
+        kPropText,        // 11 text
+        kPropInt,         // 12 text on the left
+        kPropChoice,      // 13 alignments (1 of 2)
+        kPropChoice,      // 14 alignments (2 of 2)
+        kPropColour,      // 15 text colour
+        kPropBackColour,  // 16 background colour
+        kPropFont,        // 17 font
+        kPropInt,         // 18 checked
+        kPropText,        // 19 data binding (1 of 2)
+        kPropText,        // 20 data binding (2 of 2)
+    });
 
 void* CheckBoxInterface(std::int32_t code) {
   switch (code) {

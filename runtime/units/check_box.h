@@ -2,6 +2,7 @@
 // text and background colours; a click toggles it and raises event 0.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -54,7 +55,7 @@ std::vector<std::uint8_t> WriteCheckBoxBlock(const CheckBoxBlock& block);
 void* CheckBoxInterface(std::int32_t code);
 
 inline constexpr std::int32_t kCheckBoxPropertyCount = 21;
-extern const PropertyDescriptor kCheckBoxProperties[kCheckBoxPropertyCount];
+extern const std::array<PropertyDescriptor, kCheckBoxPropertyCount> kCheckBoxProperties;
 
 inline constexpr TypeDescriptor kCheckBoxType = {
     "选择框",
@@ -64,7 +65,7 @@ inline constexpr TypeDescriptor kCheckBoxType = {
     kTypeCanRaiseEvents | kTypeCheckBox,
     {0, 0, 0},
     kCheckBoxPropertyCount,
-    kCheckBoxProperties,
+    kCheckBoxProperties.data(),
     &CheckBoxInterface,
     {0, 0},
 };

@@ -729,48 +729,32 @@ std::int32_t VisitEditBoxTexts(const std::uint8_t* block, std::int32_t length, T
   return 1;
 }
 
-constexpr PropertyDescriptor Prop(std::uint32_t kind) {
-  return {nullptr, nullptr, nullptr, kind, 0};
-}
-
 }  // namespace
 
-extern const PropertyDescriptor kEditBoxProperties[kEditBoxPropertyCount] = {
-    // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropText),
-    Prop(kPropLogical),
-    Prop(kPropLogical),
-    Prop(kPropCursor),
-    // 8 content, 9 border style, 10 text colour, 11 background colour, 12 font
-    Prop(kPropText),
-    Prop(kPropChoice),
-    Prop(kPropColour),
-    Prop(kPropBackColour),
-    Prop(kPropFont),
-    // 13 hide selection, 14 maximum length, 15 multi-line, 16 scroll bars, 17 alignment,
-    // 18 input mode, 19 password character, 20 letter case
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropChoice),
-    Prop(kPropChoice),
-    Prop(kPropChoice),
-    Prop(kPropText),
-    Prop(kPropChoice),
-    // 21 spin, 22 and 23 its range, 24 and 25 the selection, 26 selected text, 27 and 28 data
-    Prop(kPropChoice),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropText),
-    Prop(kPropText),
-    Prop(kPropText),
-};
+extern const std::array<PropertyDescriptor, kEditBoxPropertyCount> kEditBoxProperties =
+    UnitPropertyTable({
+        kPropText,        // 8 content
+        kPropChoice,      // 9 border style
+        kPropColour,      // 10 text colour
+        kPropBackColour,  // 11 background colour
+        kPropFont,        // 12 font
+        kPropInt,         // 13 hide selection
+        kPropInt,         // 14 maximum length
+        kPropInt,         // 15 multi-line
+        kPropChoice,      // 16 scroll bars
+        kPropChoice,      // 17 alignment
+        kPropChoice,      // 18 input mode
+        kPropText,        // 19 password character
+        kPropChoice,      // 20 letter case
+        kPropChoice,      // 21 spin
+        kPropInt,         // 22 its range (1 of 2)
+        kPropInt,         // 23 its range (2 of 2)
+        kPropInt,         // 24 the selection (1 of 2)
+        kPropInt,         // 25 the selection (2 of 2)
+        kPropText,        // 26 selected text
+        kPropText,        // 27 data (1 of 2)
+        kPropText,        // 28 data (2 of 2)
+    });
 
 void* EditBoxInterface(std::int32_t code) {
   switch (code) {

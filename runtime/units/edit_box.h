@@ -3,6 +3,7 @@
 // Events: 0 the content changed, 1 a spin arrow in manual spin mode (-1 down, 1 up).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -72,7 +73,7 @@ std::vector<std::uint8_t> WriteEditBoxBlock(const EditBoxBlock& block);
 void* EditBoxInterface(std::int32_t code);
 
 inline constexpr std::int32_t kEditBoxPropertyCount = 29;
-extern const PropertyDescriptor kEditBoxProperties[kEditBoxPropertyCount];
+extern const std::array<PropertyDescriptor, kEditBoxPropertyCount> kEditBoxProperties;
 
 inline constexpr TypeDescriptor kEditBoxType = {
     "编辑框",
@@ -82,7 +83,7 @@ inline constexpr TypeDescriptor kEditBoxType = {
     kTypeCanRaiseEvents,
     {0, 0, 0},
     kEditBoxPropertyCount,
-    kEditBoxProperties,
+    kEditBoxProperties.data(),
     &EditBoxInterface,
     {0, 0},
 };

@@ -324,35 +324,21 @@ std::int32_t VisitHyperlinkTexts(const std::uint8_t* block, std::int32_t length,
   return 1;
 }
 
-constexpr PropertyDescriptor Prop(std::uint32_t kind) {
-  return {nullptr, nullptr, nullptr, kind, 0};
-}
-
 }  // namespace
 
-extern const PropertyDescriptor kHyperlinkProperties[kHyperlinkPropertyCount] = {
-    // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropText),
-    Prop(kPropLogical),
-    Prop(kPropLogical),
-    Prop(kPropCursor),
-    // 8 caption, 9 link kind, 10 e-mail address, 11 web address
-    Prop(kPropText),
-    Prop(kPropChoice),
-    Prop(kPropText),
-    Prop(kPropText),
-    // 12 to 14 normal, visited and hover colours, 15 background, 16 border style, 17 font
-    Prop(kPropColour),
-    Prop(kPropColour),
-    Prop(kPropColour),
-    Prop(kPropBackColour),
-    Prop(kPropChoice),
-    Prop(kPropFont),
-};
+extern const std::array<PropertyDescriptor, kHyperlinkPropertyCount> kHyperlinkProperties =
+    UnitPropertyTable({
+        kPropText,        // 8 caption
+        kPropChoice,      // 9 link kind
+        kPropText,        // 10 e-mail address
+        kPropText,        // 11 web address
+        kPropColour,      // 12 normal, visited and hover colours (1 of 3)
+        kPropColour,      // 13 normal, visited and hover colours (2 of 3)
+        kPropColour,      // 14 normal, visited and hover colours (3 of 3)
+        kPropBackColour,  // 15 background
+        kPropChoice,      // 16 border style
+        kPropFont,        // 17 font
+    });
 
 void* HyperlinkInterface(std::int32_t code) {
   switch (code) {

@@ -3,6 +3,7 @@
 // takes its hover colour while the mouse is over it and its visited colour after it opened.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -55,7 +56,7 @@ std::string HyperlinkTarget(std::int32_t link_kind, const std::string& email,
 void* HyperlinkInterface(std::int32_t code);
 
 inline constexpr std::int32_t kHyperlinkPropertyCount = 18;
-extern const PropertyDescriptor kHyperlinkProperties[kHyperlinkPropertyCount];
+extern const std::array<PropertyDescriptor, kHyperlinkPropertyCount> kHyperlinkProperties;
 
 inline constexpr TypeDescriptor kHyperlinkType = {
     "超级链接框",
@@ -65,7 +66,7 @@ inline constexpr TypeDescriptor kHyperlinkType = {
     kTypeCanRaiseEvents,
     {0, 0, 0},
     kHyperlinkPropertyCount,
-    kHyperlinkProperties,
+    kHyperlinkProperties.data(),
     &HyperlinkInterface,
     {0, 0},
 };

@@ -31,10 +31,6 @@ constexpr std::uint32_t kHighestVersion = 2;
 constexpr int kGradientFrameStyle = 6;
 constexpr int kMinimumFrameWidth = 5;
 
-constexpr PropertyDescriptor Prop(std::uint32_t kind) {
-  return {nullptr, nullptr, nullptr, kind, 0};
-}
-
 // Everything the per-type block holds, with the template defaults.
 struct LabelState {
   std::string text = "标签";
@@ -429,42 +425,30 @@ std::int32_t VisitLabelTexts(const std::uint8_t* block, std::int32_t length, Tex
 
 }  // namespace
 
-extern const PropertyDescriptor kLabelProperties[kLabelPropertyCount] = {
-    // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropText),
-    Prop(kPropLogical),
-    Prop(kPropLogical),
-    Prop(kPropCursor),
-    // 8 text, 9 effect, 10 border style, 11 frame width, 12-14 frame colours
-    Prop(kPropText),
-    Prop(kPropChoice),
-    Prop(kPropChoice),
-    Prop(kPropInt),
-    Prop(kPropColour),
-    Prop(kPropColour),
-    Prop(kPropColour),
-    // 15 font, 16 text colour, 17 background colour, 18 picture, 19 picture layout, 20 gradient
-    Prop(kPropFont),
-    Prop(kPropColour),
-    Prop(kPropBackColour),
-    Prop(kPropPicture),
-    Prop(kPropChoice),
-    Prop(kPropChoice),
-    // 21-23 gradient colours, 24 horizontal alignment, 25 word wrap, 26 vertical alignment
-    Prop(kPropColour),
-    Prop(kPropColour),
-    Prop(kPropColour),
-    Prop(kPropChoice),
-    Prop(kPropInt),
-    Prop(kPropChoice),
-    // 27 data source, 28 data column
-    Prop(kPropText),
-    Prop(kPropText),
-};
+extern const std::array<PropertyDescriptor, kLabelPropertyCount> kLabelProperties =
+    UnitPropertyTable({
+        kPropText,        // 8 text
+        kPropChoice,      // 9 effect
+        kPropChoice,      // 10 border style
+        kPropInt,         // 11 frame width
+        kPropColour,      // 12 frame colours (1 of 3)
+        kPropColour,      // 13 frame colours (2 of 3)
+        kPropColour,      // 14 frame colours (3 of 3)
+        kPropFont,        // 15 font
+        kPropColour,      // 16 text colour
+        kPropBackColour,  // 17 background colour
+        kPropPicture,     // 18 picture
+        kPropChoice,      // 19 picture layout
+        kPropChoice,      // 20 gradient
+        kPropColour,      // 21 gradient colours (1 of 3)
+        kPropColour,      // 22 gradient colours (2 of 3)
+        kPropColour,      // 23 gradient colours (3 of 3)
+        kPropChoice,      // 24 horizontal alignment
+        kPropInt,         // 25 word wrap
+        kPropChoice,      // 26 vertical alignment
+        kPropText,        // 27 data source
+        kPropText,        // 28 data column
+    });
 
 void* LabelInterface(std::int32_t code) {
   switch (code) {

@@ -3,6 +3,7 @@
 // gradient background or background picture.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "runtime/core/program_header.h"
@@ -39,7 +40,7 @@ enum LabelProperty : std::int32_t {
 
 // The eight common properties, then the label's own 8 to 28.
 inline constexpr std::int32_t kLabelPropertyCount = 29;
-extern const PropertyDescriptor kLabelProperties[kLabelPropertyCount];
+extern const std::array<PropertyDescriptor, kLabelPropertyCount> kLabelProperties;
 
 inline constexpr TypeDescriptor kLabelType = {
     "标签",
@@ -49,7 +50,7 @@ inline constexpr TypeDescriptor kLabelType = {
     kTypeCanRaiseEvents | kTypeLabel | kTypeDragAnywhere,
     {0, 0, 0},
     kLabelPropertyCount,
-    kLabelProperties,
+    kLabelProperties.data(),
     &LabelInterface,
     {0, 0},
 };

@@ -26,10 +26,6 @@ constexpr char kClassName[] = "_EL_PicBox";
 constexpr std::uint32_t kHighestVersion = 2;
 constexpr std::int32_t kSizeToPicture = 3;
 
-constexpr PropertyDescriptor Prop(std::uint32_t kind) {
-  return {nullptr, nullptr, nullptr, kind, 0};
-}
-
 struct PictureBoxState {
   std::int32_t border_style = 0;
   std::uint32_t background_colour = kDefaultColour;
@@ -318,26 +314,16 @@ std::int32_t VisitPictureBoxTexts(const std::uint8_t* block, std::int32_t length
 
 }  // namespace
 
-extern const PropertyDescriptor kPictureBoxProperties[kPictureBoxPropertyCount] = {
-    // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropText),
-    Prop(kPropLogical),
-    Prop(kPropLogical),
-    Prop(kPropCursor),
-    // 8 border style, 9 background colour, 10 picture, 11 display mode, 12 animate,
-    // 13 data source, 14 data column
-    Prop(kPropChoice),
-    Prop(kPropBackColour),
-    Prop(kPropPicture),
-    Prop(kPropChoice),
-    Prop(kPropInt),
-    Prop(kPropText),
-    Prop(kPropText),
-};
+extern const std::array<PropertyDescriptor, kPictureBoxPropertyCount> kPictureBoxProperties =
+    UnitPropertyTable({
+        kPropChoice,      // 8 border style
+        kPropBackColour,  // 9 background colour
+        kPropPicture,     // 10 picture
+        kPropChoice,      // 11 display mode
+        kPropInt,         // 12 animate
+        kPropText,        // 13 data source
+        kPropText,        // 14 data column
+    });
 
 void* PictureBoxInterface(std::int32_t code) {
   switch (code) {

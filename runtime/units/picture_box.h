@@ -4,6 +4,7 @@
 // back to them through the framework's reflection.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "runtime/core/program_header.h"
@@ -26,7 +27,7 @@ enum PictureBoxProperty : std::int32_t {
 };
 
 inline constexpr std::int32_t kPictureBoxPropertyCount = 15;
-extern const PropertyDescriptor kPictureBoxProperties[kPictureBoxPropertyCount];
+extern const std::array<PropertyDescriptor, kPictureBoxPropertyCount> kPictureBoxProperties;
 
 inline constexpr TypeDescriptor kPictureBoxType = {
     "图片框",
@@ -36,7 +37,7 @@ inline constexpr TypeDescriptor kPictureBoxType = {
     kTypeCanRaiseEvents | kTypeDragAnywhere,
     {0, 0, 0},
     kPictureBoxPropertyCount,
-    kPictureBoxProperties,
+    kPictureBoxProperties.data(),
     &PictureBoxInterface,
     {0, 0},
 };

@@ -18,10 +18,6 @@ namespace {
 constexpr char kClassName[] = "_EL_ShapeBox";
 constexpr std::uint32_t kHighestVersion = 1;
 
-constexpr PropertyDescriptor Prop(std::uint32_t kind) {
-  return {nullptr, nullptr, nullptr, kind, 0};
-}
-
 enum Shape : std::int32_t {
   kRectangle = 0,
   kSquare,
@@ -295,25 +291,16 @@ HGLOBAL GetShapeBoxBlock(Wnd* unit) {
 
 }  // namespace
 
-extern const PropertyDescriptor kShapeBoxProperties[kShapeBoxPropertyCount] = {
-    // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropText),
-    Prop(kPropLogical),
-    Prop(kPropLogical),
-    Prop(kPropCursor),
-    // 8 background colour, 9 shape, 10 edge, 11 line style, 12 line width, 13 line colour, 14 fill
-    Prop(kPropBackColour),
-    Prop(kPropChoice),
-    Prop(kPropChoice),
-    Prop(kPropChoice),
-    Prop(kPropInt),
-    Prop(kPropColour),
-    Prop(kPropColour),
-};
+extern const std::array<PropertyDescriptor, kShapeBoxPropertyCount> kShapeBoxProperties =
+    UnitPropertyTable({
+        kPropBackColour,  // 8 background colour
+        kPropChoice,      // 9 shape
+        kPropChoice,      // 10 edge
+        kPropChoice,      // 11 line style
+        kPropInt,         // 12 line width
+        kPropColour,      // 13 line colour
+        kPropColour,      // 14 fill
+    });
 
 void* ShapeBoxInterface(std::int32_t code) {
   switch (code) {

@@ -4,6 +4,7 @@
 // come back to them through the framework's reflection.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "runtime/core/program_header.h"
@@ -26,7 +27,7 @@ enum ShapeBoxProperty : std::int32_t {
 };
 
 inline constexpr std::int32_t kShapeBoxPropertyCount = 15;
-extern const PropertyDescriptor kShapeBoxProperties[kShapeBoxPropertyCount];
+extern const std::array<PropertyDescriptor, kShapeBoxPropertyCount> kShapeBoxProperties;
 
 inline constexpr TypeDescriptor kShapeBoxType = {
     "外形框",
@@ -36,7 +37,7 @@ inline constexpr TypeDescriptor kShapeBoxType = {
     kTypeCanRaiseEvents | kTypeDragAnywhere,
     {0, 0, 0},
     kShapeBoxPropertyCount,
-    kShapeBoxProperties,
+    kShapeBoxProperties.data(),
     &ShapeBoxInterface,
     {0, 0},
 };

@@ -17,10 +17,6 @@ constexpr char kClassName[] = "_EL_Timer";
 constexpr std::uint32_t kHighestVersion = 1;
 constexpr UINT_PTR kTimerId = 1000;
 
-constexpr PropertyDescriptor Prop(std::uint32_t kind) {
-  return {nullptr, nullptr, nullptr, kind, 0};
-}
-
 class Timer final : public UnitObject {
  public:
   Timer(std::uint32_t window_id, std::uint32_t unit_id, std::int32_t interval)
@@ -117,19 +113,10 @@ HGLOBAL GetTimerBlock(Wnd* unit) {
 
 }  // namespace
 
-extern const PropertyDescriptor kTimerProperties[kTimerPropertyCount] = {
-    // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropText),
-    Prop(kPropLogical),
-    Prop(kPropLogical),
-    Prop(kPropCursor),
-    // 8 interval
-    Prop(kPropInt),
-};
+extern const std::array<PropertyDescriptor, kTimerPropertyCount> kTimerProperties =
+    UnitPropertyTable({
+        kPropInt,  // 8 interval
+    });
 
 void* TimerInterface(std::int32_t code) {
   switch (code) {

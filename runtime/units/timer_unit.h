@@ -2,6 +2,7 @@
 // raises its event 0 every `interval` milliseconds while the interval is above 0.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "runtime/core/program_header.h"
@@ -15,7 +16,7 @@ void* TimerInterface(std::int32_t code);
 inline constexpr std::int32_t kTimerInterval = 0;
 
 inline constexpr std::int32_t kTimerPropertyCount = 9;
-extern const PropertyDescriptor kTimerProperties[kTimerPropertyCount];
+extern const std::array<PropertyDescriptor, kTimerPropertyCount> kTimerProperties;
 
 inline constexpr TypeDescriptor kTimerType = {
     "时钟",
@@ -25,7 +26,7 @@ inline constexpr TypeDescriptor kTimerType = {
     kTypeCanRaiseEvents | kTypeNeverShown,
     {0, 0, 0},
     kTimerPropertyCount,
-    kTimerProperties,
+    kTimerProperties.data(),
     &TimerInterface,
     {0, 0},
 };

@@ -23,10 +23,6 @@ constexpr std::uint32_t kHighestVersion = 1;
 constexpr UINT kRedrawBehind =
     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ERASENOW | RDW_FRAME;
 
-constexpr PropertyDescriptor Prop(std::uint32_t kind) {
-  return {nullptr, nullptr, nullptr, kind, 0};
-}
-
 struct TransparentLabelState {
   std::string text = "透明标签";
   std::int32_t effect = 0;
@@ -277,26 +273,16 @@ std::int32_t VisitTransparentLabelTexts(const std::uint8_t* block, std::int32_t 
 
 }  // namespace
 
-extern const PropertyDescriptor kTransparentLabelProperties[kTransparentLabelPropertyCount] = {
-    // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropInt),
-    Prop(kPropText),
-    Prop(kPropLogical),
-    Prop(kPropLogical),
-    Prop(kPropCursor),
-    // 8 text, 9 effect, 10 font, 11 text colour, 12 horizontal alignment, 13 word wrap,
-    // 14 vertical alignment
-    Prop(kPropText),
-    Prop(kPropChoice),
-    Prop(kPropFont),
-    Prop(kPropColour),
-    Prop(kPropChoice),
-    Prop(kPropInt),
-    Prop(kPropChoice),
-};
+extern const std::array<PropertyDescriptor, kTransparentLabelPropertyCount>
+    kTransparentLabelProperties = UnitPropertyTable({
+        kPropText,    // 8 text
+        kPropChoice,  // 9 effect
+        kPropFont,    // 10 font
+        kPropColour,  // 11 text colour
+        kPropChoice,  // 12 horizontal alignment
+        kPropInt,     // 13 word wrap
+        kPropChoice,  // 14 vertical alignment
+    });
 
 void* TransparentLabelInterface(std::int32_t code) {
   switch (code) {

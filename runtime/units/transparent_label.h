@@ -4,6 +4,7 @@
 // repainted before its own text is drawn again.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "runtime/core/program_header.h"
@@ -26,7 +27,8 @@ enum TransparentLabelProperty : std::int32_t {
 };
 
 inline constexpr std::int32_t kTransparentLabelPropertyCount = 15;
-extern const PropertyDescriptor kTransparentLabelProperties[kTransparentLabelPropertyCount];
+extern const std::array<PropertyDescriptor, kTransparentLabelPropertyCount>
+    kTransparentLabelProperties;
 
 inline constexpr TypeDescriptor kTransparentLabelType = {
     "透明标签",
@@ -36,7 +38,7 @@ inline constexpr TypeDescriptor kTransparentLabelType = {
     kTypeCanRaiseEvents,
     {0, 0, 0},
     kTransparentLabelPropertyCount,
-    kTransparentLabelProperties,
+    kTransparentLabelProperties.data(),
     &TransparentLabelInterface,
     {0, 0},
 };

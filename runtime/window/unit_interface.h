@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -71,6 +73,36 @@ template <typename Fn>
 Fn EntryOf(const TypeDescriptor* type, InterfaceCode code) {
   if (!type || !type->interface_fn) return nullptr;
   return reinterpret_cast<Fn>(type->interface_fn(code));
+}
+
+// The properties every unit has, first in every unit type's table: left, top, width, height,
+// tag, visible, disabled, mouse pointer.
+inline constexpr std::int32_t kCommonPropertyCount = 8;
+
+namespace detail {
+template <std::size_t N>
+constexpr std::array<PropertyDescriptor, kCommonPropertyCount + N> PropertyTableOf(
+    const std::uint32_t* own_kinds) {
+  constexpr std::uint32_t kCommonKinds[kCommonPropertyCount] = {
+      kPropInt, kPropInt, kPropInt, kPropInt, kPropText, kPropLogical, kPropLogical, kPropCursor};
+  std::array<PropertyDescriptor, kCommonPropertyCount + N> table{};
+  for (std::size_t i = 0; i < kCommonPropertyCount; ++i) table[i].kind = kCommonKinds[i];
+  for (std::size_t i = 0; i < N; ++i) table[kCommonPropertyCount + i].kind = own_kinds[i];
+  return table;
+}
+}  // namespace detail
+
+// A unit type's property table: the common properties, then the type's own (index 8 onwards),
+// each known to the runtime by its kind alone; the type's get and set functions serve them.
+template <std::size_t N>
+constexpr std::array<PropertyDescriptor, kCommonPropertyCount + N> UnitPropertyTable(
+    const std::uint32_t (&own_kinds)[N]) {
+  return detail::PropertyTableOf<N>(own_kinds);
+}
+
+// The table of a unit type that has only the common properties.
+constexpr std::array<PropertyDescriptor, kCommonPropertyCount> UnitPropertyTable() {
+  return detail::PropertyTableOf<0>(nullptr);
 }
 
 }  // namespace nx
