@@ -3,10 +3,11 @@
 namespace installer {
 
 const char* const kDeclaredDlls[kDeclaredCount] = {
-    "", "", "kernel32.dll", "user32.dll", "", "user32.dll", "", "user32.dll", ""};
+    "", "", "kernel32.dll", "user32.dll", "", "user32.dll", "", "user32.dll", "", "kernel32.dll"};
 const char* const kDeclaredNames[kDeclaredCount] = {
-    "OpenEventA",     "CreateEventA",  "GetCurrentProcessId",
-    "MessageBoxA",    "EnumWindows",   "GetWindowThreadProcessId",
-    "GetWindowTextA", "GetClassNameA", "IsWindowVisible"};
+    "OpenEventA",      "CreateEventA",  "GetCurrentProcessId",
+    "MessageBoxA",     "EnumWindows",   "GetWindowThreadProcessId",
+    "GetWindowTextA",  "GetClassNameA", "IsWindowVisible",
+    "CreateDirectoryA"};
 
 }  // namespace installer

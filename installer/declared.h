@@ -6,7 +6,21 @@
 
 namespace installer {
 
-inline constexpr std::int32_t kDeclaredCount = 9;
+// The numbers by which the installer calls them.
+enum Declared : std::int32_t {
+  kOpenEventA = 0,
+  kCreateEventA = 1,
+  kGetCurrentProcessId = 2,
+  kMessageBoxA = 3,
+  kEnumWindows = 4,
+  kGetWindowThreadProcessId = 5,
+  kGetWindowTextA = 6,
+  kGetClassNameA = 7,
+  kIsWindowVisible = 8,
+  kCreateDirectoryA = 9,
+};
+
+inline constexpr std::int32_t kDeclaredCount = 10;
 extern const char* const kDeclaredDlls[kDeclaredCount];
 extern const char* const kDeclaredNames[kDeclaredCount];
 

@@ -1,8 +1,10 @@
 #include "installer/install_sequence.h"
 
 #include <cstring>
+#include <string>
 
 #include "installer/constants.h"
+#include "installer/declared.h"
 #include "installer/gate_calls.h"
 #include "installer/globals.h"
 #include "installer/window_ids.h"
@@ -42,6 +44,23 @@ bool RegisterUninstallEntry(const char* folder) {
   return ok;
 }
 
+// Creates the folder and each missing folder above it, so that a folder the user typed need not
+// exist yet. Failures are left to the writes that follow, which report them.
+void CreateFolders(const char* folder) {
+  std::string prefix;
+  for (std::size_t i = 0; folder && folder[i]; ++i) {
+    const auto c = static_cast<unsigned char>(folder[i]);
+    prefix += folder[i];
+    if (c >= 0x81 && folder[i + 1]) {  // a double-byte character, taken whole
+      prefix += folder[++i];
+      continue;
+    }
+    if (c == '\\' || c == '/') {
+      CallDeclared(kCreateDirectoryA, {reinterpret_cast<nx::Word>(prefix.c_str()), 0});
+    }
+  }
+}
+
 }  // namespace
 
 char* JoinTexts(std::initializer_list<const char*> texts) {
@@ -75,6 +94,7 @@ char* FolderForJoining(const char* folder) {
 
 bool InstallPayload() {
   const char* folder = g_installation_folder;
+  CreateFolders(folder);
   // 1. The archive, written whole.
   bool ok = WithJoined({folder, kArchiveName}, [](char* path) {
     return Call(kCoreLib, kWriteFile, {TextArg(path), nx::ArgSlot::Bytes(PayloadBlock())}).low != 0;

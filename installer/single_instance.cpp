@@ -5,24 +5,12 @@
 #include <cstring>
 
 #include "installer/constants.h"
+#include "installer/declared.h"
 #include "installer/gate_calls.h"
 #include "installer/globals.h"
 
 namespace installer {
 namespace {
-
-// The program's declared operating-system functions, by number.
-enum Declared : std::int32_t {
-  kOpenEventA = 0,
-  kCreateEventA = 1,
-  kGetCurrentProcessId = 2,
-  kMessageBoxA = 3,
-  kEnumWindows = 4,
-  kGetWindowThreadProcessId = 5,
-  kGetWindowTextA = 6,
-  kGetClassNameA = 7,
-  kIsWindowVisible = 8,
-};
 
 nx::Word Ptr(const void* p) {
   return reinterpret_cast<nx::Word>(p);

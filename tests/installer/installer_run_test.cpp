@@ -103,6 +103,16 @@ TEST_F(InstallerRun, AFolderWithoutTrailingBackslashStillReceivesTheFiles) {
   EXPECT_EQ(RegistryText("DisplayIcon"), temp_.File("Varnelweis\\VarnelAnq.exe"));
 }
 
+TEST_F(InstallerRun, AFolderThatDoesNotExistYetIsCreatedLevelByLevel) {
+  const std::string folder = temp_.File("淺水\\Varnel\\");  // the second byte of "淺" is 0x5C
+  driver_.SetFolder(folder);
+  driver_.Click(driver_.Control(kInstallButton));
+  ASSERT_TRUE(driver_.Process().Wait(120000));
+  EXPECT_EQ(driver_.Process().ExitCode(), 0u);
+  EXPECT_TRUE(FileExists(folder + "Varnelweis\\VarnelAnq.exe"));
+  EXPECT_EQ(RegistryText("DisplayIcon"), folder + "Varnelweis\\VarnelAnq.exe");
+}
+
 TEST_F(InstallerRun, TheInstallButtonIsUsableExactlyWhileTheAgreementIsTicked) {
   HWND install = driver_.Control(kInstallButton);
   driver_.Click(driver_.Control(kAgreeBox));
