@@ -15,7 +15,14 @@ rm -f "$marker" "$shot"
 # The program writes its marker through Wine's view of the file system (Z: is /).
 "$WINE_RUN" "$BIN/window_probe.exe" show "Z:${marker//\//\\}" &
 pid=$!
-trap 'kill $pid 2>/dev/null || true; wait $pid 2>/dev/null || true' EXIT
+# Removing the marker ends the program (killing this wrapper would leave the Windows process).
+finish() {
+  rm -f "$marker"
+  for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  kill $pid 2>/dev/null || true
+  wait $pid 2>/dev/null || true
+}
+trap finish EXIT
 for _ in $(seq 200); do [ -e "$marker" ] && break; sleep 0.1; done
 [ -e "$marker" ] || { echo "the test window did not appear"; exit 1; }
 sleep 1  # let it paint

@@ -1,5 +1,6 @@
 // A program on the runtime with the test windows. The test names a scenario on the command line:
-//   show <marker>      load the main test window, write the marker, run until closed
+//   show <marker>      load the main test window, write the marker, run until it is closed
+//                      or the marker is removed
 //   unloaded <marker>  read an own property of a unit whose window is not loaded
 //   bad-template       start with a template segment cut short
 #include <windows.h>
@@ -55,12 +56,22 @@ std::string g_marker;
 const nx::LibraryRecord* const kLibraries[] = {&nxtest::kTestLibrary};
 nx::ProgramHeader g_header;
 
+// Ends the program once the marker is gone: the test removes it when it has seen the window.
+DWORD WINAPI EndWhenMarkerIsGone(void*) {
+  while (GetFileAttributesA(g_marker.c_str()) != INVALID_FILE_ATTRIBUTES) Sleep(100);
+  nx::Gates().EndProgram(0);
+  return 0;
+}
+
 std::int32_t NX_STDCALL StartProcedure() {
   const nx::GateTable& g = nx::Gates();
   g.CallHelper(nx::kHelperInitialize, 0, 0, 0, 0, 0, 0);
   if (g_scenario == "show") {
     g.LoadStartupWindow(0x52010001);
     if (FILE* f = std::fopen(g_marker.c_str(), "wb")) std::fclose(f);
+    if (HANDLE watcher = CreateThread(nullptr, 0, &EndWhenMarkerIsGone, nullptr, 0, nullptr)) {
+      CloseHandle(watcher);
+    }
     g.RunMessageLoop();
     // The loop ended because the last window closed; the shutdown follows with code 0.
   } else if (g_scenario == "unloaded") {
