@@ -137,7 +137,7 @@ class Button final : public ControlUnit {
     }
   }
 
-  const ButtonBlock& Properties() const { return p_; }
+  std::vector<std::uint8_t> CurrentBlock() const { return WriteButtonBlock(p_); }
 
  private:
   static void Bytes(const std::vector<std::uint8_t>& bytes, UnitValue* out) {
@@ -157,35 +157,7 @@ class Button final : public ControlUnit {
   ButtonPicture picture_;
 };
 
-Button* AsButton(Wnd* unit) {
-  return static_cast<Button*>(unit);
-}
-
-Wnd* CreateButton(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent,
-                  UINT control_id, HMENU /*menu*/, int left, int top, int width, int height,
-                  std::uint32_t window_id, std::uint32_t unit_id, std::uint32_t /*flag1*/,
-                  std::uint32_t /*flag2*/) {
-  ButtonBlock properties;
-  if (!ReadButtonBlock(BlockSpan(block, length), &properties)) return nullptr;
-  auto* button = new Button(window_id, unit_id, std::move(properties));
-  if (!button->Create(style, parent, control_id, left, top, width, height)) {
-    delete button;
-    return nullptr;
-  }
-  return button;
-}
-
-std::int32_t SetButtonProperty(Wnd* unit, std::int32_t index, const UnitValue& value) {
-  return AsButton(unit)->Set(index, value);
-}
-
-std::int32_t GetButtonProperty(Wnd* unit, std::int32_t index, UnitValue* out) {
-  return AsButton(unit)->Get(index, out);
-}
-
-HGLOBAL GetButtonBlock(Wnd* unit) {
-  return BlockToGlobal(WriteButtonBlock(AsButton(unit)->Properties()));
-}
+using ButtonEntryPoints = ControlEntryPoints<Button, ButtonBlock, &ReadButtonBlock>;
 
 std::int32_t VisitButtonTexts(const std::uint8_t* block, std::int32_t length, TextVisitor visit,
                               void* context) {
@@ -217,13 +189,13 @@ extern const std::array<PropertyDescriptor, kButtonPropertyCount> kButtonPropert
 void* ButtonInterface(std::int32_t code) {
   switch (code) {
     case kIfCreate:
-      return reinterpret_cast<void*>(&CreateButton);
+      return reinterpret_cast<void*>(&ButtonEntryPoints::Create);
     case kIfSetProperty:
-      return reinterpret_cast<void*>(&SetButtonProperty);
+      return reinterpret_cast<void*>(&ButtonEntryPoints::SetProperty);
     case kIfGetBlock:
-      return reinterpret_cast<void*>(&GetButtonBlock);
+      return reinterpret_cast<void*>(&ButtonEntryPoints::GetBlock);
     case kIfGetProperty:
-      return reinterpret_cast<void*>(&GetButtonProperty);
+      return reinterpret_cast<void*>(&ButtonEntryPoints::GetProperty);
     case kIfVisitTexts:
       return reinterpret_cast<void*>(&VisitButtonTexts);
     case kIfDefaultButton:

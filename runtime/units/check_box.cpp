@@ -260,35 +260,7 @@ class CheckBox final : public ControlUnit {
   GdiObject<HBRUSH> brush_;
 };
 
-CheckBox* AsCheckBox(Wnd* unit) {
-  return static_cast<CheckBox*>(unit);
-}
-
-Wnd* CreateCheckBox(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent,
-                    UINT control_id, HMENU /*menu*/, int left, int top, int width, int height,
-                    std::uint32_t window_id, std::uint32_t unit_id, std::uint32_t /*flag1*/,
-                    std::uint32_t /*flag2*/) {
-  CheckBoxBlock properties;
-  if (!ReadCheckBoxBlock(BlockSpan(block, length), &properties)) return nullptr;
-  auto* box = new CheckBox(window_id, unit_id, std::move(properties));
-  if (!box->Create(style, parent, control_id, left, top, width, height)) {
-    delete box;
-    return nullptr;
-  }
-  return box;
-}
-
-std::int32_t SetCheckBoxProperty(Wnd* unit, std::int32_t index, const UnitValue& value) {
-  return AsCheckBox(unit)->Set(index, value);
-}
-
-std::int32_t GetCheckBoxProperty(Wnd* unit, std::int32_t index, UnitValue* out) {
-  return AsCheckBox(unit)->Get(index, out);
-}
-
-HGLOBAL GetCheckBoxBlock(Wnd* unit) {
-  return BlockToGlobal(AsCheckBox(unit)->CurrentBlock());
-}
+using CheckBoxEntryPoints = ControlEntryPoints<CheckBox, CheckBoxBlock, &ReadCheckBoxBlock>;
 
 std::int32_t VisitCheckBoxTexts(const std::uint8_t* block, std::int32_t length, TextVisitor visit,
                                 void* context) {
@@ -323,13 +295,13 @@ extern const std::array<PropertyDescriptor, kCheckBoxPropertyCount> kCheckBoxPro
 void* CheckBoxInterface(std::int32_t code) {
   switch (code) {
     case kIfCreate:
-      return reinterpret_cast<void*>(&CreateCheckBox);
+      return reinterpret_cast<void*>(&CheckBoxEntryPoints::Create);
     case kIfSetProperty:
-      return reinterpret_cast<void*>(&SetCheckBoxProperty);
+      return reinterpret_cast<void*>(&CheckBoxEntryPoints::SetProperty);
     case kIfGetBlock:
-      return reinterpret_cast<void*>(&GetCheckBoxBlock);
+      return reinterpret_cast<void*>(&CheckBoxEntryPoints::GetBlock);
     case kIfGetProperty:
-      return reinterpret_cast<void*>(&GetCheckBoxProperty);
+      return reinterpret_cast<void*>(&CheckBoxEntryPoints::GetProperty);
     case kIfVisitTexts:
       return reinterpret_cast<void*>(&VisitCheckBoxTexts);
     default:

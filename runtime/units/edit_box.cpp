@@ -688,31 +688,7 @@ EditBox* AsEditBox(Wnd* unit) {
   return static_cast<EditBox*>(unit);
 }
 
-Wnd* CreateEditBox(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent,
-                   UINT control_id, HMENU /*menu*/, int left, int top, int width, int height,
-                   std::uint32_t window_id, std::uint32_t unit_id, std::uint32_t /*flag1*/,
-                   std::uint32_t /*flag2*/) {
-  EditBoxBlock properties;
-  if (!ReadEditBoxBlock(BlockSpan(block, length), &properties)) return nullptr;
-  auto* box = new EditBox(window_id, unit_id, std::move(properties));
-  if (!box->Create(style, parent, control_id, left, top, width, height)) {
-    delete box;
-    return nullptr;
-  }
-  return box;
-}
-
-std::int32_t SetEditBoxProperty(Wnd* unit, std::int32_t index, const UnitValue& value) {
-  return AsEditBox(unit)->Set(index, value);
-}
-
-std::int32_t GetEditBoxProperty(Wnd* unit, std::int32_t index, UnitValue* out) {
-  return AsEditBox(unit)->Get(index, out);
-}
-
-HGLOBAL GetEditBoxBlock(Wnd* unit) {
-  return BlockToGlobal(AsEditBox(unit)->CurrentBlock());
-}
+using EditBoxEntryPoints = ControlEntryPoints<EditBox, EditBoxBlock, &ReadEditBoxBlock>;
 
 std::int32_t EditBoxClaimsKey(Wnd* unit, std::uint32_t key) {
   return AsEditBox(unit)->ClaimsKey(key) ? 1 : 0;
@@ -759,13 +735,13 @@ extern const std::array<PropertyDescriptor, kEditBoxPropertyCount> kEditBoxPrope
 void* EditBoxInterface(std::int32_t code) {
   switch (code) {
     case kIfCreate:
-      return reinterpret_cast<void*>(&CreateEditBox);
+      return reinterpret_cast<void*>(&EditBoxEntryPoints::Create);
     case kIfSetProperty:
-      return reinterpret_cast<void*>(&SetEditBoxProperty);
+      return reinterpret_cast<void*>(&EditBoxEntryPoints::SetProperty);
     case kIfGetBlock:
-      return reinterpret_cast<void*>(&GetEditBoxBlock);
+      return reinterpret_cast<void*>(&EditBoxEntryPoints::GetBlock);
     case kIfGetProperty:
-      return reinterpret_cast<void*>(&GetEditBoxProperty);
+      return reinterpret_cast<void*>(&EditBoxEntryPoints::GetProperty);
     case kIfKeyClaim:
       return reinterpret_cast<void*>(&EditBoxClaimsKey);
     case kIfVisitTexts:
