@@ -16,7 +16,7 @@ PACKAGES=(
   # cross compilers and the MinGW zlib
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev
   # host tools
-  cmake make python3 dpkg-dev xz-utils ca-certificates
+  cmake make python3 dpkg-dev xz-utils ca-certificates ccache
   # Wine on a virtual display, and the means to drive and photograph it
   wine wine64 xvfb xauth xdotool imagemagick
   # code page 936 texts and glyphs
