@@ -15,7 +15,11 @@ void GateRaiseRuntimeError(std::int32_t code) {
 }
 
 Word GateCallSystemFunction(std::int32_t number, std::int32_t count, const Word* args) {
+  // Binding a function on its first call loads modules, which overwrites the thread's last
+  // error; a program that declares GetLastError must still see what its previous call left.
+  DWORD last_error = GetLastError();
   Word entry = Application::Get().Declared().Resolve(number);
+  SetLastError(last_error);
   return CallDeclaredFunction(entry, count, args);
 }
 

@@ -52,5 +52,18 @@ TEST(DeclaredFunctions, ANamedSystemDllIsFoundWithoutAPath) {
   EXPECT_GE(ticks, before);
 }
 
+TEST(DeclaredFunctions, TheFirstCallOfAFunctionSeesTheLastErrorThePreviousCallLeft) {
+  // Binding GetLastError on its first call looks for "kernel32.dll" next to the program first,
+  // a failed load that would overwrite the error the caller wants to read.
+  Word none[1] = {};
+  SetLastError(ERROR_ALREADY_EXISTS);
+  EXPECT_EQ(Gates().CallSystemFunction(nxtest::kDeclGetLastError, 0, none),
+            Word{ERROR_ALREADY_EXISTS});
+  SetLastError(ERROR_ACCESS_DENIED);
+  EXPECT_EQ(Gates().CallSystemFunction(nxtest::kDeclGetLastError, 0, none),
+            Word{ERROR_ACCESS_DENIED})
+      << "and once it is bound";
+}
+
 }  // namespace
 }  // namespace nx

@@ -12,13 +12,14 @@ alignas(8) const TestConstants kTestConstantSegment = {
 
 namespace {
 
-const char* const kDlls[] = {"", "", "nx_probe.dll", "nx_probe.dll", "kernel32.dll"};
-const char* const kNames[] = {"IsWindowVisible", "ShellExecuteA", "#12", "ProbeAdd",
-                              "GetTickCount"};
+const char* const kDlls[] = {
+    "", "", "nx_probe.dll", "nx_probe.dll", "kernel32.dll", "kernel32.dll"};
+const char* const kNames[] = {"IsWindowVisible", "ShellExecuteA", "#12",
+                              "ProbeAdd",        "GetTickCount",  "GetLastError"};
 
 const nx::ProgramHeader kHeader = {
     3,       0, 5000,  0,      &kTestConstantSegment, sizeof(TestConstants), nullptr, 0, 0,
-    nullptr, 5, kDlls, kNames,
+    nullptr, 6, kDlls, kNames,
 };
 
 class RuntimeEnvironment : public ::testing::Environment {

@@ -24,6 +24,7 @@ enum TestDeclared : std::int32_t {
   kDeclProbeOrdinal = 2,     // "nx_probe.dll", "#12"
   kDeclProbeAdd = 3,         // "nx_probe.dll", "ProbeAdd"
   kDeclGetTickCount = 4,     // "kernel32.dll", "GetTickCount"
+  kDeclGetLastError = 5,     // "kernel32.dll", "GetLastError"
 };
 
 StubWindowSystem& TestWindows();
