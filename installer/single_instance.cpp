@@ -53,6 +53,15 @@ BOOL CALLBACK CollectTopWindow(HWND hwnd, LPARAM) {
 
 }  // namespace
 
+bool AnotherCopyHoldsMarker(const char* event_name) {
+  if (CallDeclared(kOpenEventA, {0x1F0003, FALSE, Ptr(event_name)}) != 0) return true;
+  // The handle stays open for the rest of the process: the event lives as long as this copy.
+  nx::Word created = CallDeclared(kCreateEventA, {0, FALSE, FALSE, Ptr(event_name)});
+  // A copy started at the same moment may have created the event between the look above and
+  // this creation, which then opens that copy's event instead: that copy runs, this one not.
+  return created != 0 && CallDeclared(kGetLastError, {}) == ERROR_ALREADY_EXISTS;
+}
+
 std::int32_t NX_STDCALL EnumerateTopWindows(void** list) {
   CallDeclared(kEnumWindows, {Ptr(reinterpret_cast<const void*>(&CollectTopWindow)), 0});
   FreeList(*list);
@@ -117,9 +126,7 @@ void NX_STDCALL GuardSingleInstance(char** event_name, nx::Word event_name_given
   if (!event_name_given) event_name = &own_name;
   if (IsEmptyText(*event_name)) Assign(event_name, const_cast<char*>(kDefaultEventName));
 
-  nx::Word handle = CallDeclared(kOpenEventA, {0x1F0003, FALSE, Ptr(*event_name)});
-  if (handle != 0) {
-    // Another copy holds the event.
+  if (AnotherCopyHoldsMarker(*event_name)) {
     if (show_notice_given && show_notice != 0) {
       char* own_notice = const_cast<char*>(kDefaultNotice);
       if (!notice_given) notice = &own_notice;
@@ -128,8 +135,6 @@ void NX_STDCALL GuardSingleInstance(char** event_name, nx::Word event_name_given
     }
     Gate().EndProgram(0);
   }
-  // The handle stays open for the rest of the process: the event lives as long as this copy.
-  CallDeclared(kCreateEventA, {0, FALSE, FALSE, Ptr(*event_name)});
 }
 
 }  // namespace installer

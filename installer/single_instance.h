@@ -11,6 +11,10 @@
 
 namespace installer {
 
+// True when another copy holds the marker event `event_name`; otherwise this copy has created
+// it and holds it for the rest of its life.
+bool AnotherCopyHoldsMarker(const char* event_name);
+
 // Returns only when no other copy runs; otherwise shows the notice (when asked) and ends the
 // program with exit code 0.
 void NX_STDCALL GuardSingleInstance(char** event_name, nx::Word event_name_given,

@@ -6,8 +6,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "installer/constants.h"
+#include "installer/declared.h"
 #include "installer/gate_calls.h"
 #include "installer/globals.h"
 #include "installer/install_sequence.h"
@@ -161,6 +163,56 @@ TEST(GuardSingleInstance, AnEmptyNameUsesTheDefaultNameAndCreatesTheMarker) {
   HANDLE marker = OpenEventA(EVENT_ALL_ACCESS, FALSE, "Quenby");
   EXPECT_NE(marker, nullptr) << "this copy now holds the event";
   if (marker) CloseHandle(marker);
+}
+
+// The marker decides which of two copies runs, however close together they start.
+class SingleInstanceMarker : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    // Back to the installer's own declared functions.
+    nx::Application::Get().Declared().Load(kDeclaredCount, kDeclaredDlls, kDeclaredNames);
+    for (HANDLE h : held_) CloseHandle(h);
+  }
+  // Another copy's marker, held until the test ends.
+  void HoldMarkerAsAnotherCopy(const char* name) {
+    held_.push_back(CreateEventA(nullptr, FALSE, FALSE, name));
+  }
+  // OpenEventA replaced by a look that misses the other copy, which creates the marker right
+  // after it.
+  void LetTheOtherCopyCreateItJustAfterTheLook() {
+    const char* dlls[kDeclaredCount];
+    const char* names[kDeclaredCount];
+    for (std::int32_t i = 0; i < kDeclaredCount; ++i) {
+      dlls[i] = kDeclaredDlls[i];
+      names[i] = kDeclaredNames[i];
+    }
+    dlls[kOpenEventA] = "nx_late_marker.dll";
+    names[kOpenEventA] = "LookJustBeforeTheOtherCopy";
+    nx::Application::Get().Declared().Load(kDeclaredCount, dlls, names);
+  }
+  static bool MarkerExists(const char* name) {
+    HANDLE h = OpenEventA(SYNCHRONIZE, FALSE, name);
+    if (h) CloseHandle(h);
+    return h != nullptr;
+  }
+  std::vector<HANDLE> held_;
+};
+
+TEST_F(SingleInstanceMarker, TheOnlyCopyCreatesTheMarkerAndRuns) {
+  EXPECT_FALSE(AnotherCopyHoldsMarker("NxMarkerAlone"));
+  EXPECT_TRUE(MarkerExists("NxMarkerAlone")) << "this copy holds it now";
+}
+
+TEST_F(SingleInstanceMarker, AMarkerHeldBeforeTheLookStopsThisCopy) {
+  HoldMarkerAsAnotherCopy("NxMarkerEarlier");
+  EXPECT_TRUE(AnotherCopyHoldsMarker("NxMarkerEarlier"));
+}
+
+TEST_F(SingleInstanceMarker, AMarkerCreatedBetweenTheLookAndTheCreationStopsThisCopy) {
+  LetTheOtherCopyCreateItJustAfterTheLook();
+  EXPECT_TRUE(AnotherCopyHoldsMarker("NxMarkerRace"))
+      << "both copies would install: the creation opened the other copy's event";
+  EXPECT_TRUE(MarkerExists("NxMarkerRace"));
 }
 
 }  // namespace
