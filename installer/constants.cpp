@@ -37,6 +37,15 @@ NX_CONST extern const char kUninstallStringPath[] =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu\\UninstallString";
 NX_CONST extern const char kPublisherPath[] =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu\\Publisher";
+NX_CONST extern const char kSuiteFolder[] = "Varnelweis\\";
+NX_CONST extern const char kInstallLocationPath[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu\\InstallLocation";
+NX_CONST extern const char kEstimatedSizePath[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu\\EstimatedSize";
+NX_CONST extern const char kNoModifyPath[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu\\NoModify";
+NX_CONST extern const char kNoRepairPath[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu\\NoRepair";
 
 NX_CONST extern const char kEventName[] = "kbfitqqvppyz0fgslvv;jtkdoelwd;cpdqx";
 NX_CONST extern const char kAlreadyRunning[] = "安装程序正在运行中！不能重复运行。";
@@ -47,5 +56,7 @@ NX_CONST extern const char kNoticeCaption[] = "友情提醒";
 NX_CONST extern const char kQuitQuestion[] = "您确定要退出安装?";
 NX_CONST extern const char kHintCaption[] = "提示";
 NX_CONST extern const char kNoFolder[] = "请先输入安装地址";
+NX_CONST extern const char kRelativeFolder[] =
+    "请输入完整的安装路径，例如 C:\\Program Files\\ 或 \\\\服务器\\共享\\目录\\";
 
 }  // namespace installer

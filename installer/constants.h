@@ -39,6 +39,11 @@ extern const char kDisplayNamePath[];
 extern const char kDisplayVersionPath[];
 extern const char kUninstallStringPath[];
 extern const char kPublisherPath[];
+extern const char kSuiteFolder[];  // "Varnelweis\", the folder the archive unpacks to
+extern const char kInstallLocationPath[];
+extern const char kEstimatedSizePath[];
+extern const char kNoModifyPath[];
+extern const char kNoRepairPath[];
 
 // Texts of the window procedures and the single-instance guard.
 extern const char kEventName[];         // "kbfitqqvppyz0fgslvv;jtkdoelwd;cpdqx"
@@ -50,5 +55,6 @@ extern const char kNoticeCaption[];     // "友情提醒"
 extern const char kQuitQuestion[];      // "您确定要退出安装?"
 extern const char kHintCaption[];       // "提示"
 extern const char kNoFolder[];          // "请先输入安装地址"
+extern const char kRelativeFolder[];    // the notice for a folder that is not a full path
 
 }  // namespace installer

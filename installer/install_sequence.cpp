@@ -3,8 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "installer/archive_size.h"
 #include "installer/constants.h"
 #include "installer/declared.h"
+#include "installer/folder_path.h"
 #include "installer/gate_calls.h"
 #include "installer/globals.h"
 #include "installer/window_ids.h"
@@ -29,36 +31,52 @@ bool WriteUninstallValue(const char* path, const char* value) {
              .low != 0;
 }
 
-// Every value is written even when an earlier one failed; true when all five were.
+// An integer goes to the registry as a REG_DWORD.
+bool WriteUninstallNumber(const char* path, std::int32_t value) {
+  return Call(kCoreLib, kWriteRegistryValue,
+              {nx::ArgSlot::Int(kLocalMachine), TextArg(path), nx::ArgSlot::Int(value)})
+             .low != 0;
+}
+
+// The unpacked suite in KB, as the carried archive declares its entries.
+std::int32_t SuiteKilobytes() {
+  const auto* block = static_cast<const std::int32_t*>(PayloadBlock());
+  std::optional<std::uint64_t> bytes = UnpackedBytes(
+      reinterpret_cast<const std::uint8_t*>(block + 2), static_cast<std::size_t>(block[1]));
+  return static_cast<std::int32_t>(KilobytesRoundedUp(bytes.value_or(0)));
+}
+
+// Every value is written even when an earlier one failed; true when all were. Besides the
+// five values that name the suite, the list of installed programs reads where it lies, its
+// size, and that it offers neither a change nor a repair (the uninstaller is all it has).
 bool RegisterUninstallEntry(const char* folder) {
   bool ok = WithJoined({folder, kMainProgram},
                        [](char* icon) { return WriteUninstallValue(kDisplayIconPath, icon); });
   ok = WriteUninstallValue(kDisplayNamePath, kDisplayName) && ok;
   ok = WriteUninstallValue(kDisplayVersionPath, kDisplayVersion) && ok;
-  ok = WithJoined({folder, kUninstaller},
+  // Quoted: Windows runs the command line, and an unquoted path with a space in it would run
+  // "C:\Program.exe" if such a file existed.
+  ok = WithJoined({"\"", folder, kUninstaller, "\""},
                   [](char* uninstaller) {
                     return WriteUninstallValue(kUninstallStringPath, uninstaller);
                   }) &&
        ok;
   ok = WriteUninstallValue(kPublisherPath, kPublisher) && ok;
+  ok = WithJoined(
+           {folder, kSuiteFolder},
+           [](char* location) { return WriteUninstallValue(kInstallLocationPath, location); }) &&
+       ok;
+  ok = WriteUninstallNumber(kEstimatedSizePath, SuiteKilobytes()) && ok;
+  ok = WriteUninstallNumber(kNoModifyPath, 1) && ok;
+  ok = WriteUninstallNumber(kNoRepairPath, 1) && ok;
   return ok;
 }
 
 // Creates the folder and each missing folder above it, so that a folder the user typed need not
 // exist yet. Failures are left to the writes that follow, which report them.
 void CreateFolders(const char* folder) {
-  std::string prefix;
-  for (std::size_t i = 0; folder && folder[i]; ++i) {
-    const auto c = static_cast<unsigned char>(folder[i]);
-    prefix += folder[i];
-    if (c >= 0x81 && folder[i + 1]) {  // a double-byte character, taken whole
-      prefix += folder[++i];
-      continue;
-    }
-    if (c == '\\' || c == '/') {
-      CallDeclared(kCreateDirectoryA, {reinterpret_cast<nx::Word>(prefix.c_str()), 0});
-    }
-  }
+  for (const std::string& level : FolderLevelsToCreate(folder))
+    CallDeclared(kCreateDirectoryA, {reinterpret_cast<nx::Word>(level.c_str()), 0});
 }
 
 }  // namespace

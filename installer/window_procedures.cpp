@@ -1,6 +1,7 @@
 #include "installer/window_procedures.h"
 
 #include "installer/constants.h"
+#include "installer/folder_path.h"
 #include "installer/gate_calls.h"
 #include "installer/globals.h"
 #include "installer/install_sequence.h"
@@ -12,6 +13,23 @@ using namespace installer;
 namespace {
 
 constexpr nx::ProcResult kNoValue = {0, 0};
+// A close request answered with 0 leaves the window open.
+constexpr nx::ProcResult kKeepWindow = {0, 1};
+
+// From the click on "安 装" until the program ends or a failed install hands the window back:
+// closing the window then would leave the written archive behind and the suite not started.
+bool g_installing = false;
+
+// The quit question; Yes ends the program. A second request while it is open adds no second one.
+void AskToQuit() {
+  static bool asking = false;
+  if (asking) return;
+  asking = true;
+  nx::ArgSlot answer = Call(kCoreLib, kMessageBox,
+                            {TextArg(kQuitQuestion), nx::ArgSlot::Int(4), TextArg(kHintCaption)});
+  asking = false;
+  if (answer.AsInt() == 5) Gate().EndProgram(0);  // Yes
+}
 
 }  // namespace
 
@@ -53,6 +71,14 @@ nx::ProcResult NX_STDCALL OnInstallClicked() {
     return kNoValue;
   }
   folder = ReadText(kFolderEdit, kContent);
+  if (!IsAbsoluteFolder(folder)) {
+    // It would be taken from the installer's own folder: the suite would land beside it.
+    Free(folder);
+    Call(kCoreLib, kMessageBox,
+         {TextArg(kRelativeFolder), nx::ArgSlot::Int(0x30), TextArg(kHintCaption)});
+    return kNoValue;
+  }
+  g_installing = true;
   Assign(&g_installation_folder, FolderForJoining(folder));
   Free(folder);
 
@@ -68,7 +94,10 @@ nx::ProcResult NX_STDCALL OnInstallClicked() {
   WriteInt(kAgreeBox, kDisabled, 1);
 
   // Runs to its end before this procedure returns; the timer's first tick comes afterwards.
-  if (!InstallPayload()) ReportInstallFailure();
+  if (!InstallPayload()) {
+    ReportInstallFailure();
+    g_installing = false;
+  }
   return kNoValue;
 }
 
@@ -86,8 +115,13 @@ nx::ProcResult NX_STDCALL OnProgressTick() {
 }
 
 nx::ProcResult NX_STDCALL OnQuitClicked() {
-  nx::ArgSlot answer = Call(kCoreLib, kMessageBox,
-                            {TextArg(kQuitQuestion), nx::ArgSlot::Int(4), TextArg(kHintCaption)});
-  if (answer.AsInt() == 5) Gate().EndProgram(0);  // Yes
+  AskToQuit();
   return kNoValue;
+}
+
+// Alt+F4, the taskbar's Close, WM_CLOSE: the quit button's question while the window is ready;
+// nothing while installing, which ends by itself.
+nx::ProcResult NX_STDCALL OnCloseRequested() {
+  if (!g_installing) AskToQuit();
+  return kKeepWindow;
 }

@@ -13,4 +13,5 @@ nx::ProcResult NX_STDCALL OnChangeFolderReleased(nx::Word x, nx::Word y,
                                                  nx::Word keys) asm("nx_OnChangeFolderReleased");
 nx::ProcResult NX_STDCALL OnQuitClicked() asm("nx_OnQuitClicked");
 nx::ProcResult NX_STDCALL OnProgressTick() asm("nx_OnProgressTick");
+nx::ProcResult NX_STDCALL OnCloseRequested() asm("nx_OnCloseRequested");
 }

@@ -12,7 +12,7 @@ struct Search {
   HWND found;
 };
 
-BOOL CALLBACK FindInstallerWindow(HWND hwnd, LPARAM lp) {
+BOOL CALLBACK IsInstallerWindow(HWND hwnd, LPARAM lp) {
   auto* s = reinterpret_cast<Search*>(lp);
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
@@ -52,10 +52,8 @@ bool InstallerDriver::Start() {
   if (!process_.Started()) return false;
   DWORD start = GetTickCount();
   while (GetTickCount() - start < 30000) {
-    Search s = {process_.Id(), nullptr};
-    EnumWindows(FindInstallerWindow, reinterpret_cast<LPARAM>(&s));
-    if (s.found) {
-      window_ = s.found;
+    if (HWND found = FindInstallerWindow(process_.Id())) {
+      window_ = found;
       Sleep(300);  // let it paint
       return true;
     }
@@ -117,6 +115,27 @@ void InstallerDriver::Click(HWND control) {
 
 HWND InstallerDriver::WaitForDialog(DWORD timeout_ms) const {
   return nxtest::WaitForDialog(process_.Id(), timeout_ms);
+}
+
+HWND FindInstallerWindow(DWORD pid) {
+  Search s = {pid, nullptr};
+  EnumWindows(IsInstallerWindow, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+void PressAltF4(HWND window) {
+  SetForegroundWindow(window);
+  INPUT in[4] = {};
+  const WORD keys[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
+  for (int i = 0; i < 4; ++i) {
+    in[i].type = INPUT_KEYBOARD;
+    in[i].ki.wVk = keys[i];
+    in[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+  }
+  for (INPUT& i : in) {
+    SendInput(1, &i, sizeof(INPUT));
+    Sleep(50);
+  }
 }
 
 bool ProcessAlive(DWORD pid) {

@@ -56,6 +56,12 @@ class InstallerDriver {
   HWND window_ = nullptr;
 };
 
+// The visible installer window of process `pid`, or null.
+HWND FindInstallerWindow(DWORD pid);
+
+// Alt+F4 typed into the installer's window.
+void PressAltF4(HWND window);
+
 // Whether a process with this id still runs.
 bool ProcessAlive(DWORD pid);
 

@@ -6,7 +6,9 @@
 
 #include <tlhelp32.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/installer/installer_driver.h"
 #include "tests/support/dialogs.h"
@@ -46,6 +48,88 @@ int EndProcessesNamed(const char* name) {
   }
   CloseHandle(snapshot);
   return n;
+}
+
+// One value of the uninstall entry as Windows stores it: its type and its bytes.
+struct StoredValue {
+  DWORD type = REG_NONE;
+  std::string bytes = "<no value>";
+  bool operator==(const StoredValue&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const StoredValue& v) {
+  out << "type " << v.type << ", " << v.bytes.size() << " bytes:";
+  for (unsigned char c : v.bytes) out << ' ' << std::hex << static_cast<int>(c) << std::dec;
+  return out;
+}
+
+StoredValue ReadStoredValue(const char* name) {
+  StoredValue v;
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return v;
+  char data[2048];
+  DWORD size = sizeof data;
+  if (RegQueryValueExA(key, name, nullptr, &v.type, reinterpret_cast<BYTE*>(data), &size) ==
+      ERROR_SUCCESS) {
+    v.bytes.assign(data, size);
+  }
+  RegCloseKey(key);
+  return v;
+}
+
+DWORD UninstallValueCount() {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return 0;
+  DWORD count = 0;
+  RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr,
+                   nullptr, nullptr, nullptr);
+  RegCloseKey(key);
+  return count;
+}
+
+StoredValue Text(const std::string& text) {
+  return {REG_SZ, text + '\0'};  // stored with its terminator
+}
+StoredValue Dword(DWORD value) {
+  return {REG_DWORD, std::string(reinterpret_cast<const char*>(&value), sizeof value)};
+}
+
+// The bytes of every file below `folder`.
+unsigned long long BytesBelow(const std::string& folder) {
+  unsigned long long total = 0;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      total += BytesBelow(folder + "\\" + name);
+    } else {
+      total += (static_cast<unsigned long long>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    }
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return total;
+}
+
+// The visible dialogs (message boxes) process `pid` shows.
+int DialogCount(DWORD pid) {
+  struct Count {
+    DWORD pid;
+    int n;
+  } count = {pid, 0};
+  EnumWindows(
+      [](HWND hwnd, LPARAM lp) -> BOOL {
+        auto* c = reinterpret_cast<Count*>(lp);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner == c->pid && IsWindowVisible(hwnd) && ClassName(hwnd) == "#32770") ++c->n;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count.n;
 }
 
 bool WaitUntil(const std::function<bool()>& done, DWORD timeout_ms) {
@@ -89,7 +173,7 @@ TEST_F(InstallerRun, InstallingWritesUnpacksRegistersStartsTheSuiteAndEnds) {
   EXPECT_EQ(RegistryText("DisplayIcon"), folder + "Varnelweis\\VarnelAnq.exe");
   EXPECT_EQ(RegistryText("DisplayName"), "Varnel卫士");
   EXPECT_EQ(RegistryText("DisplayVersion"), "V1.0.1");
-  EXPECT_EQ(RegistryText("UninstallString"), folder + "Varnelweis\\xzcxa.exe");
+  EXPECT_EQ(RegistryText("UninstallString"), "\"" + folder + "Varnelweis\\xzcxa.exe\"");
   EXPECT_EQ(RegistryText("Publisher"), "Varnel软件科技");
   EXPECT_TRUE(WaitUntil([] { return FindWindowA(nullptr, "Varnel卫士") != nullptr; }, 20000))
       << "the installed main program was started";
@@ -185,6 +269,131 @@ TEST_F(InstallerRun, AFailedInstallSaysSoAndLetsTheUserTryAgain) {
   EXPECT_EQ(RegistryText("DisplayName"), "<no key>");
 }
 
+// What Windows' list of installed programs reads: the five values that name the suite, where it
+// lies, its size, and that it can only be uninstalled.
+TEST_F(InstallerRun, TheUninstallEntryHoldsItsNineValuesByteExact) {
+  // A space and double-byte characters in the folder: the uninstall command must be quoted.
+  const std::string folder = temp_.File("Varnel 卫士\\");
+  driver_.SetFolder(folder);
+  driver_.Click(driver_.Control(kInstallButton));
+  ASSERT_TRUE(driver_.Process().Wait(120000));
+  ASSERT_EQ(driver_.Process().ExitCode(), 0u);
+
+  const unsigned long long unpacked = BytesBelow(folder + "Varnelweis");
+  ASSERT_GT(unpacked, 0u);
+  const struct {
+    const char* name;
+    StoredValue value;
+  } expected[] = {
+      {"DisplayIcon", Text(folder + "Varnelweis\\VarnelAnq.exe")},
+      {"DisplayName", Text("Varnel卫士")},
+      {"DisplayVersion", Text("V1.0.1")},
+      {"UninstallString", Text("\"" + folder + "Varnelweis\\xzcxa.exe\"")},
+      {"Publisher", Text("Varnel软件科技")},
+      {"InstallLocation", Text(folder + "Varnelweis\\")},
+      {"EstimatedSize", Dword(static_cast<DWORD>((unpacked + 1023) / 1024))},
+      {"NoModify", Dword(1)},
+      {"NoRepair", Dword(1)},
+  };
+  for (const auto& e : expected) EXPECT_EQ(ReadStoredValue(e.name), e.value) << e.name;
+  EXPECT_EQ(UninstallValueCount(), 9u) << "no other value";
+}
+
+// A relative folder would be taken from the installer's own folder.
+TEST_F(InstallerRun, AFolderThatDependsOnWhereTheInstallerRunsIsRefusedWithANotice) {
+  for (const char* folder : {"Varnel", "..\\VarnelUp\\", "\\VarnelRoot\\", "C:VarnelDrive"}) {
+    driver_.SetFolder(folder);
+    driver_.Click(driver_.Control(kInstallButton));
+    HWND box = driver_.WaitForDialog();
+    ASSERT_NE(box, nullptr) << folder << ": no notice";
+    EXPECT_EQ(WindowText(box), "提示") << folder;
+    EXPECT_EQ(MessageBoxText(box),
+              "请输入完整的安装路径，例如 C:\\Program Files\\ 或 \\\\服务器\\共享\\目录\\")
+        << folder;
+    PressDialogButton(box, IDOK);
+    WaitWindowGone(box);
+    ASSERT_EQ(driver_.Process().ExitCode(), STILL_ACTIVE) << folder;
+    EXPECT_TRUE(IsWindowVisible(driver_.Control(kQuitButton))) << folder << ": still ready";
+    EXPECT_FALSE(IsWindowVisible(driver_.Control(kProgressFrame))) << folder;
+    EXPECT_TRUE(IsWindowEnabled(driver_.Control(kInstallButton))) << folder;
+  }
+  EXPECT_FALSE(FileExists(TestBinFolder() + "\\Varnel\\Varnelweis\\VarnelAnq.exe"));
+  EXPECT_FALSE(FileExists(TestBinFolder() + "\\VarnelAnq.exe"));
+  EXPECT_EQ(RegistryText("DisplayName"), "<no key>");
+}
+
+// Alt+F4, the taskbar's Close (WM_SYSCOMMAND SC_CLOSE) and a plain WM_CLOSE.
+std::vector<std::pair<const char*, std::function<void(HWND)>>> WaysToClose() {
+  return {
+      {"Alt+F4", [](HWND w) { PressAltF4(w); }},
+      {"the taskbar's Close", [](HWND w) { PostMessageA(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"WM_CLOSE", [](HWND w) { PostMessageA(w, WM_CLOSE, 0, 0); }},
+  };
+}
+
+TEST_F(InstallerRun, ClosingTheWindowAsksTheQuitQuestion) {
+  HWND window = driver_.Window();
+  for (const auto& [how, close] : WaysToClose()) {
+    close(window);
+    HWND box = driver_.WaitForDialog();
+    ASSERT_NE(box, nullptr) << how << ": no question";
+    EXPECT_EQ(WindowText(box), "提示") << how;
+    EXPECT_EQ(MessageBoxText(box), "您确定要退出安装?") << how;
+    EXPECT_EQ(ButtonTexts(box).size(), 2u) << how << ": Yes and No";
+    // A second request while the question is open adds no second question.
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    Sleep(300);
+    EXPECT_EQ(DialogCount(driver_.Process().Id()), 1) << how;
+    PressDialogButton(box, IDNO);
+    WaitWindowGone(box);
+    Sleep(300);
+    ASSERT_EQ(driver_.Process().ExitCode(), STILL_ACTIVE) << how << ": No keeps the window";
+    EXPECT_TRUE(IsWindowVisible(window)) << how;
+  }
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  HWND box = driver_.WaitForDialog();
+  ASSERT_NE(box, nullptr);
+  PressDialogButton(box, IDYES);
+  ASSERT_TRUE(driver_.Process().Wait(20000));
+  EXPECT_EQ(driver_.Process().ExitCode(), 0u);
+}
+
+TEST_F(InstallerRun, ClosingTheWindowWhileInstallingIsIgnored) {
+  const std::string folder = temp_.Path() + "\\";
+  driver_.SetFolder(folder);
+  HWND window = driver_.Window();
+  HWND frame = driver_.Control(kProgressFrame);
+  driver_.Click(driver_.Control(kInstallButton));
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(frame) != 0; }, 60000));
+  int handled_while_installing = 0;
+  for (const auto& [how, close] : WaysToClose()) {
+    close(window);
+    // Handled once the window answers a message sent after it; a question would block that.
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &answer);
+    if (driver_.Process().ExitCode() != STILL_ACTIVE) break;  // the animation ran out first
+    EXPECT_TRUE(IsWindow(window)) << how << " closed the window while installing";
+    EXPECT_TRUE(IsWindowVisible(frame)) << how << ": the progress bar goes on";
+    ++handled_while_installing;
+  }
+  EXPECT_GT(handled_while_installing, 0) << "the animation ran out before any close request";
+  // A close that is sent is handled before SendMessage returns: the window must still be there.
+  DWORD_PTR answer = 0;
+  LRESULT sent = SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 20000, &answer);
+  bool still_installing = driver_.Process().ExitCode() == STILL_ACTIVE;
+  if (sent && still_installing) {
+    EXPECT_TRUE(IsWindow(window)) << "WM_CLOSE closed the window";
+  }
+  EXPECT_EQ(nxtest::WaitForDialog(driver_.Process().Id(), 0), nullptr) << "no question";
+
+  ASSERT_TRUE(driver_.Process().Wait(120000)) << "the installer did not finish";
+  EXPECT_EQ(driver_.Process().ExitCode(), 0u);
+  EXPECT_FALSE(FileExists(folder + "Varnelsafe.zip")) << "the archive was left behind";
+  EXPECT_TRUE(FileExists(folder + "Varnelweis\\VarnelAnq.exe"));
+  EXPECT_TRUE(WaitUntil([] { return FindWindowA(nullptr, "Varnel卫士") != nullptr; }, 20000))
+      << "the installed main program was started";
+}
+
 // The program's manifest makes Windows ask for an administrator before it starts: it writes
 // below Program Files and into the machine's list of installed programs.
 TEST(InstallerProgram, AsksForAnAdministratorThroughItsManifest) {
@@ -201,6 +410,37 @@ TEST(InstallerProgram, AsksForAnAdministratorThroughItsManifest) {
             std::string::npos);
   EXPECT_EQ(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos)
       << "the controls keep the classic look the restyling paints over";
+}
+
+// Two copies started at the same moment: one shows its window, the other the notice.
+TEST(InstallerStart, TwoCopiesStartedTogetherLetExactlyOneRun) {
+  ChildProcess copies[2];
+  copies[0] = ChildProcess::Start("VarnelSetup.exe");
+  copies[1] = ChildProcess::Start("VarnelSetup.exe");
+  ASSERT_TRUE(copies[0].Started() && copies[1].Started());
+  HWND windows[2] = {}, notices[2] = {};
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (int i = 0; i < 2; ++i) {
+          if (!windows[i]) windows[i] = FindInstallerWindow(copies[i].Id());
+          if (!notices[i]) notices[i] = nxtest::WaitForDialog(copies[i].Id(), 0);
+        }
+        return (windows[0] || notices[0]) && (windows[1] || notices[1]);
+      },
+      60000))
+      << "each copy either shows its window or refuses";
+  const int runner = windows[0] ? 0 : 1, refused = 1 - runner;
+  EXPECT_NE(windows[runner], nullptr);
+  EXPECT_EQ(windows[refused], nullptr) << "both copies show their window";
+  ASSERT_NE(notices[refused], nullptr);
+  EXPECT_EQ(notices[runner], nullptr);
+  EXPECT_EQ(WindowText(notices[refused]), "友情提醒:");
+  EXPECT_EQ(MessageBoxText(notices[refused]), "安装程序正在运行中！不能重复运行。");
+  PressDialogButton(notices[refused], IDOK);
+  ASSERT_TRUE(copies[refused].Wait(20000));
+  EXPECT_EQ(copies[refused].ExitCode(), 0u);
+  EXPECT_EQ(copies[runner].ExitCode(), STILL_ACTIVE);
+  copies[runner].Kill();
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ enum Slot {
   kBrowseClicked,
   kChangeFolderReleased,
   kQuitClicked,
-  kProgressTick
+  kProgressTick,
+  kCloseRequested
 };
 
 // Type ids: (library << 16) + type.
@@ -248,8 +249,9 @@ class InstallerTemplate : public ::testing::Test {
 };
 
 TEST_F(InstallerTemplate, SegmentIsReadToItsLastByte) {
-  EXPECT_EQ(nx_installer_template_length, 33807u);
-  EXPECT_EQ(consumed_, 33807u);
+  // The window's close binding adds 8 bytes to the 33,807 of the design.
+  EXPECT_EQ(nx_installer_template_length, 33815u);
+  EXPECT_EQ(consumed_, 33815u);
   EXPECT_EQ(window_->reserved, 0u);
   EXPECT_EQ(window_->flags, 0x19010029u);
   EXPECT_EQ(window_->text1, "");
@@ -277,9 +279,11 @@ TEST_F(InstallerTemplate, WindowItemReadsAsTabled) {
   EXPECT_EQ(item->unit_flags, kV);
   EXPECT_EQ(item->parent_id, 0u);
   EXPECT_EQ(item->child_count, 0u);
-  ASSERT_EQ(item->event_count, 1u);
+  ASSERT_EQ(item->event_count, 2u);
   EXPECT_EQ(item->EventAt(0).event, 0);
   EXPECT_EQ(item->EventAt(0).handler, kCodeBase + 8 * kWindowCreated);
+  EXPECT_EQ(item->EventAt(1).event, 12) << "close requested";
+  EXPECT_EQ(item->EventAt(1).handler, kCodeBase + 8 * kCloseRequested);
 
   WindowProperties p;
   ASSERT_TRUE(ReadWindowProperties(item->block, &p));
