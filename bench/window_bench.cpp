@@ -6,13 +6,15 @@
 //     waits for painting any more; then the process's peak working set and peak private bytes.
 //
 //   window_bench install PROGRAM FOLDER RESULT_FILE
-//     the setup program's install as a user triggers it: ticks the agreement box, types FOLDER
-//     into the folder box and clicks the install button; measures from the click (the button's
-//     release) to the first step of the progress bar, which the program's timer makes only once
-//     the install procedure has written, unpacked and registered everything and returned to the
-//     message loop; then the peak working set and peak private bytes.
+//     the setup program's install as a user triggers it: ticks the agreement box (when it is not
+//     ticked), puts FOLDER into the folder box and clicks the install button; measures from the
+//     click (the button's release) to the first step of the progress bar, which the program's
+//     timer makes only once the install procedure has written, unpacked and registered
+//     everything and returned to the message loop; then the peak working set and peak private
+//     bytes.
 //
-// RESULT_FILE receives "milliseconds peak_working_set peak_private" (bytes), or "failed". The
+// RESULT_FILE receives "milliseconds peak_working_set peak_private" (bytes), or "failed" and
+// the reason. The
 // program measured is ended afterwards.
 #include <windows.h>
 #include <psapi.h>
@@ -65,17 +67,14 @@ class Process {
 
 struct TopSearch {
   DWORD pid;
-  HWND found;
+  std::vector<HWND> found;
 };
 
-BOOL CALLBACK FindVisibleTop(HWND hwnd, LPARAM lp) {
+BOOL CALLBACK FindVisibleTops(HWND hwnd, LPARAM lp) {
   auto* s = reinterpret_cast<TopSearch*>(lp);
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
-  if (pid == s->pid && IsWindowVisible(hwnd)) {
-    s->found = hwnd;
-    return FALSE;
-  }
+  if (pid == s->pid && IsWindowVisible(hwnd)) s->found.push_back(hwnd);
   return TRUE;
 }
 
@@ -96,20 +95,24 @@ bool Painted(HWND top) {
 }
 
 // Waits (polling every millisecond: a busier loop would take the CPU from the program measured)
-// for the program's first complete paint. Null when it never came.
-HWND WaitForFirstPaint(const Process& process, DWORD timeout_ms) {
+// for the program's first complete paint: a visible top-level window, and nothing of any of its
+// visible top-level windows waiting to be painted. Returns the visible top-level windows, none
+// when they never came.
+std::vector<HWND> WaitForFirstPaint(const Process& process, DWORD timeout_ms) {
   DWORD start = GetTickCount();
   int clean = 0;
   while (GetTickCount() - start < timeout_ms && process.Running()) {
-    TopSearch s = {process.Id(), nullptr};
-    EnumWindows(FindVisibleTop, reinterpret_cast<LPARAM>(&s));
+    TopSearch s = {process.Id(), {}};
+    EnumWindows(FindVisibleTops, reinterpret_cast<LPARAM>(&s));
+    bool painted = !s.found.empty();
+    for (HWND top : s.found) painted = painted && Painted(top);
     // Two clean looks in a row, so a window between showing and its first WM_PAINT's arrival
     // does not count as painted.
-    clean = s.found && Painted(s.found) ? clean + 1 : 0;
+    clean = painted ? clean + 1 : 0;
     if (clean == 2) return s.found;
     Sleep(1);
   }
-  return nullptr;
+  return {};
 }
 
 struct ChildSearch {
@@ -179,7 +182,8 @@ bool WaitFor(Condition condition, DWORD timeout_ms) {
   return false;
 }
 
-bool WriteResult(const char* path, bool ok, double ms, const Process& process) {
+bool WriteResult(const char* path, bool ok, double ms, const Process& process,
+                 const char* failure = "") {
   PROCESS_MEMORY_COUNTERS_EX memory = {};
   memory.cb = sizeof memory;
   if (ok) {
@@ -193,7 +197,7 @@ bool WriteResult(const char* path, bool ok, double ms, const Process& process) {
                  static_cast<unsigned long long>(memory.PeakWorkingSetSize),
                  static_cast<unsigned long long>(memory.PeakPagefileUsage));
   } else {
-    std::fprintf(out, "failed\n");
+    std::fprintf(out, "failed %s\n", failure);
   }
   std::fclose(out);
   return ok;
@@ -203,25 +207,43 @@ int MeasureStart(const std::string& program, const char* result) {
   Process process;
   double start = Now();
   if (!process.Start(program)) return WriteResult(result, false, 0, process) ? 0 : 1;
-  HWND top = WaitForFirstPaint(process, 60000);
+  bool painted = !WaitForFirstPaint(process, 60000).empty();
   double elapsed = Now() - start;
-  return WriteResult(result, top != nullptr, elapsed, process) ? 0 : 1;
+  return WriteResult(result, painted, elapsed, process, "no painted window") ? 0 : 1;
 }
 
 int MeasureInstall(const std::string& program, const std::string& folder, const char* result) {
   Process process;
-  HWND top = process.Start(program) ? WaitForFirstPaint(process, 60000) : nullptr;
-  HWND agree = top ? Control(top, kAgreeBox) : nullptr;
+  HWND top = nullptr;  // the installer's window: the one holding the agreement box
+  HWND agree = nullptr;
+  std::string seen;
+  if (process.Start(program)) {
+    for (HWND window : WaitForFirstPaint(process, 60000)) {
+      char name[64] = {};
+      GetClassNameA(window, name, sizeof name);
+      seen += std::string(name) + " ";
+      if ((agree = Control(window, kAgreeBox)) != nullptr) {
+        top = window;
+        break;
+      }
+    }
+  }
   HWND install = top ? Control(top, kInstallButton) : nullptr;
   HWND bar = top ? Control(top, kProgressBar) : nullptr;
   HWND box = top ? Control(top, kFolderEdit) : nullptr;
+  // The folder box is an edit control itself, or holds one.
   HWND field = nullptr;
-  if (box) EnumChildWindows(box, FindEdit, reinterpret_cast<LPARAM>(&field));
-  if (!agree || !install || !bar || !field) return WriteResult(result, false, 0, process) ? 0 : 1;
+  if (box && FindEdit(box, reinterpret_cast<LPARAM>(&field))) {
+    EnumChildWindows(box, FindEdit, reinterpret_cast<LPARAM>(&field));
+  }
+  if (!agree || !install || !bar || !field) {
+    return WriteResult(result, false, 0, process, (std::string(top ? "controls not found" : "no window") + " in " + seen).c_str()) ? 0 : 1;
+  }
 
-  Click(top, agree, [] {});
+  // The agreement is ticked at start; tick it only where it is not.
+  if (!IsWindowEnabled(install)) Click(top, agree, [] {});
   if (!WaitFor([&] { return IsWindowEnabled(install) != 0; }, 10000))
-    return WriteResult(result, false, 0, process) ? 0 : 1;
+    return WriteResult(result, false, 0, process, "install button stays disabled") ? 0 : 1;
   SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
 
   RECT before;
@@ -235,7 +257,7 @@ int MeasureInstall(const std::string& program, const std::string& folder, const 
       },
       300000);
   double elapsed = Now() - start;
-  return WriteResult(result, stepped, elapsed, process) ? 0 : 1;
+  return WriteResult(result, stepped, elapsed, process, "the progress bar never moved") ? 0 : 1;
 }
 
 }  // namespace
