@@ -117,8 +117,8 @@ bool UnpackEntry(HANDLE archive, const Entry& entry, const std::string& target) 
     DWORD produced = kChunk - z.avail_out;
     crc = crc32(crc, buffer, produced);
     DWORD written = 0;
-    if (produced && (!WriteFile(out.Get(), buffer, produced, &written, nullptr) ||
-                     written != produced)) {
+    if (produced &&
+        (!WriteFile(out.Get(), buffer, produced, &written, nullptr) || written != produced)) {
       ok = false;
     }
   }
@@ -161,7 +161,8 @@ std::vector<char> LoadWhole(const char* path) {
   if (FILE* f = std::fopen(path, "rb")) {
     char chunk[65536];
     std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+      bytes.insert(bytes.end(), chunk, chunk + n);
     std::fclose(f);
   }
   return bytes;

@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
   nx::ArgSlot args[3] = {nx::ArgSlot::Object(kWindow, kArchiveUnit, kArchiveType),
                          nx::ArgSlot::Text(argv[1]), nx::ArgSlot::Text(argv[2])};
   double start = Now();
-  nx::ArgSlot result = nx::Gates().CallLibraryCommand(kArchiveLibraryPosition,
-                                                      &nx::CmdUnzipToFolder, 3, args);
+  nx::ArgSlot result =
+      nx::Gates().CallLibraryCommand(kArchiveLibraryPosition, &nx::CmdUnzipToFolder, 3, args);
   double elapsed = Now() - start;
 
   bool ok = result.AsInt() == 1;

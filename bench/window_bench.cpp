@@ -13,11 +13,12 @@
 //     everything and returned to the message loop; then the peak working set and peak private
 //     bytes.
 //
-// RESULT_FILE receives "milliseconds peak_working_set peak_private" (bytes), or "failed" and
+// RESULT_FILE receives "milliseconds peak_working_set peak_private cpu_milliseconds" (bytes;
+// the processor time the program used until then), or "failed" and
 // the reason. The
 // program measured is ended afterwards.
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cstring>
@@ -187,15 +188,26 @@ bool WriteResult(const char* path, bool ok, double ms, const Process& process,
   PROCESS_MEMORY_COUNTERS_EX memory = {};
   memory.cb = sizeof memory;
   if (ok) {
-    ok = GetProcessMemoryInfo(process.Handle(),
-                              reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
+    ok = GetProcessMemoryInfo(process.Handle(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
+                              sizeof memory);
   }
   FILE* out = std::fopen(path, "w");
   if (!out) return false;
   if (ok) {
-    std::fprintf(out, "%.1f %llu %llu\n", ms,
+    // The processor time the program itself used (user and kernel), which the machine's load
+    // does not stretch the way it stretches the elapsed time.
+    FILETIME created, ended, kernel, user;
+    double cpu_ms = -1;
+    if (GetProcessTimes(process.Handle(), &created, &ended, &kernel, &user)) {
+      auto ticks = [](FILETIME t) {
+        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                                   t.dwLowDateTime);
+      };
+      cpu_ms = (ticks(kernel) + ticks(user)) / 10000.0;
+    }
+    std::fprintf(out, "%.1f %llu %llu %.1f\n", ms,
                  static_cast<unsigned long long>(memory.PeakWorkingSetSize),
-                 static_cast<unsigned long long>(memory.PeakPagefileUsage));
+                 static_cast<unsigned long long>(memory.PeakPagefileUsage), cpu_ms);
   } else {
     std::fprintf(out, "failed %s\n", failure);
   }
@@ -237,7 +249,11 @@ int MeasureInstall(const std::string& program, const std::string& folder, const 
     EnumChildWindows(box, FindEdit, reinterpret_cast<LPARAM>(&field));
   }
   if (!agree || !install || !bar || !field) {
-    return WriteResult(result, false, 0, process, (std::string(top ? "controls not found" : "no window") + " in " + seen).c_str()) ? 0 : 1;
+    return WriteResult(
+               result, false, 0, process,
+               (std::string(top ? "controls not found" : "no window") + " in " + seen).c_str())
+               ? 0
+               : 1;
   }
 
   // The agreement is ticked at start; tick it only where it is not.
@@ -263,11 +279,15 @@ int MeasureInstall(const std::string& program, const std::string& folder, const 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Holds the Wine session open between measured runs: Wine's own background processes end
+  // with the last program and would otherwise start again inside every measurement.
+  if (argc == 2 && std::strcmp(argv[1], "hold") == 0) Sleep(INFINITE);
   if (argc == 4 && std::strcmp(argv[1], "start") == 0) return MeasureStart(argv[2], argv[3]);
   if (argc == 5 && std::strcmp(argv[1], "install") == 0)
     return MeasureInstall(argv[2], argv[3], argv[4]);
   std::fprintf(stderr,
                "usage: window_bench start PROGRAM RESULT_FILE\n"
-               "       window_bench install PROGRAM FOLDER RESULT_FILE\n");
+               "       window_bench install PROGRAM FOLDER RESULT_FILE\n"
+               "       window_bench hold\n");
   return 2;
 }

@@ -59,6 +59,11 @@ trap 'stop_wine "$PREFIX"; stop_display' EXIT
 log "fresh Wine prefix in $PREFIX"
 fresh_prefix "$PREFIX"
 export WINEPREFIX="$PREFIX"
+# Wine's own background processes end with the last program of the session and would start
+# again inside every measured run; a program that only waits keeps them running.
+"$WINE64" "$BUILD/bench/window_bench.exe" hold >/dev/null 2>&1 &
+HOLD_PID=$!
+trap 'kill "$HOLD_PID" 2>/dev/null || true; stop_wine "$PREFIX"; stop_display' EXIT
 
 WORK="$BUILD/work"
 RESULTS="$BUILD/results"
@@ -145,12 +150,15 @@ for key, label, target, unit in (("b1", "B1 unpack", 1.10, "ms"), ("b2", "B2 ins
     o, b = median(ours), median(base)
     ratio = o / b if b else float("nan")
     notes = []
+    if key == "b3":
+        notes.append(f"processor time {median(ours, 3):.0f} vs {median(base, 3):.0f} ms")
     if key == "b1":
         notes.append(f"{UNPACKED / MB / (o / 1000):.1f} vs {UNPACKED / MB / (b / 1000):.1f} MB/s")
     if ours_failed or base_failed:
         notes.append(f"failed runs: {ours_failed} ours, {base_failed} baseline")
-    spread = f"ours {min(r[0] for r in ours):.0f}-{max(r[0] for r in ours):.0f}" if ours else ""
-    notes.append(spread)
+    if ours and base:
+        notes.append(f"range {min(r[0] for r in ours):.0f}-{max(r[0] for r in ours):.0f} vs "
+                     f"{min(r[0] for r in base):.0f}-{max(r[0] for r in base):.0f} ms")
     print(f"{label:<12}{o:>10.0f}{unit}{b:>10.0f}{unit}{ratio:>8.2f}{target:>8.2f}  {'; '.join(notes)}")
     lines.append(f"{label}: ratio {ratio:.2f} (target {target:.2f})")
 
