@@ -14,11 +14,11 @@
 //     bytes.
 //
 // RESULT_FILE receives "milliseconds peak_working_set peak_private cpu_milliseconds" (bytes;
-// the processor time the program used until then), or "failed" and
-// the reason. The
-// program measured is ended afterwards.
-#include <psapi.h>
+// the processor time the program used until then), or "failed" and the reason. The program
+// measured is ended afterwards.
 #include <windows.h>
+
+#include <psapi.h>  // after <windows.h>, whose types it uses
 
 #include <cstdio>
 #include <cstring>
