@@ -23,5 +23,11 @@ else()
   set(NX_ARCH i686)
 endif()
 
-# Built executables land in dist/<arch>/ so the README can name stable paths.
-set(NX_DIST_DIR ${CMAKE_SOURCE_DIR}/dist/${NX_ARCH})
+# Built executables land in dist/<arch>/ so the README can name stable paths. A build that
+# carries another archive (NX_PAYLOAD_FILE, for the benchmarks) keeps its installer in its own
+# tree, so dist/ always holds the program with the suite built here.
+if(NX_PAYLOAD_FILE)
+  set(NX_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
+else()
+  set(NX_DIST_DIR ${CMAKE_SOURCE_DIR}/dist/${NX_ARCH})
+endif()

@@ -5,13 +5,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 "$ROOT/scripts/setup.sh"
 jobs=$(nproc)
-# A compiler cache shared by every checkout on this machine: paths are taken relative to the
-# checkout, so a second clone (CI's) compiles only what differs.
-if command -v ccache >/dev/null 2>&1; then
-  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
-  export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1 CCACHE_DIR="${CCACHE_DIR:-/var/cache/varnel-ccache}"
-  export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
-fi
+use_compiler_cache
 BUILD_ROOT="${NX_BUILD_ROOT:-$ROOT/build}"
 for arch in i686 x86_64; do
   log "building $arch"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the format code natively with clang, AddressSanitizer and UndefinedBehaviorSanitizer,
 # and runs every libFuzzer target for a bounded time.
-#   scripts/fuzz.sh [seconds per target, default 60] [target name filter]
+#   scripts/fuzz.sh [seconds per target, default 60; 0 builds only] [target name filter]
 # Findings are written to build/native-fuzz/findings/<target>/; corpora are kept in
 # build/native-fuzz/corpus/<target>/ between runs.
 set -euo pipefail
@@ -10,12 +10,16 @@ SECONDS_PER_TARGET="${1:-60}"
 FILTER="${2:-}"
 
 "$ROOT/scripts/setup.sh" >/dev/null
+use_compiler_cache
 BUILD="${NX_BUILD_ROOT:-$ROOT/build}/native-fuzz"
 # The sanitizer flags apply to the fuzz targets and to the format code they link.
 cmake -S "$ROOT" -B "$BUILD" -DNX_NATIVE=ON -DNX_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
+
+# 0 seconds: the build alone (libFuzzer would read 0 as "no limit").
+[ "$SECONDS_PER_TARGET" = 0 ] && exit 0
 
 status=0
 for target in "$BUILD"/fuzz/fuzz_*; do

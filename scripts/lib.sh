@@ -6,6 +6,15 @@ export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 
 log() { printf '[%s] %s\n' "$(basename "$0" .sh)" "$*"; }
 
+# A compiler cache shared by every checkout on this machine: paths are taken relative to the
+# checkout, so a second clone (CI's) compiles only what differs.
+use_compiler_cache() {
+  command -v ccache >/dev/null 2>&1 || return 0
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1 CCACHE_DIR="${CCACHE_DIR:-/var/cache/varnel-ccache}"
+  export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
+}
+
 # Starts Xvfb on a free display number when no DISPLAY is set; stop_display undoes it.
 XVFB_PID=""
 start_display() {

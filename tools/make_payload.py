@@ -117,7 +117,8 @@ PICTURES = [
 
 
 class Archive:
-    def __init__(self):
+    def __init__(self, level=9):
+        self.level = level
         self.data = bytearray()
         self.central = bytearray()
         self.count = 0
@@ -130,7 +131,7 @@ class Archive:
             method, needed, packed, crc = 0, 10, b"", 0
             content = b""
         else:
-            compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+            compressor = zlib.compressobj(self.level, zlib.DEFLATED, -15)
             packed = compressor.compress(content) + compressor.flush()
             method, needed, crc = 8, 20, zlib.crc32(content)
         offset = len(self.data)
