@@ -308,7 +308,16 @@ TEST_F(InstallerRun, ReinstallingEndsEveryRunningInstanceOfTheSuiteAndReplacesIt
   ASSERT_TRUE(driver_.Start());
   driver_.SetFolder(folder);
   driver_.Click(driver_.Control(kInstallButton));
-  ASSERT_TRUE(driver_.Process().Wait(120000)) << "the installer did not finish";
+  // It ends, or it says why it could not install (a file still held by a running instance).
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        box = driver_.WaitForDialog(0);
+        return box != nullptr || driver_.Process().Wait(0);
+      },
+      100000))
+      << "the installer did not finish";
+  ASSERT_EQ(box, nullptr) << "the install failed: " << MessageBoxText(box);
   EXPECT_EQ(driver_.Process().ExitCode(), 0u);
   EXPECT_TRUE(one.Wait(0)) << "the first running instance was ended";
   EXPECT_TRUE(two.Wait(0)) << "the second running instance was ended";
