@@ -2,13 +2,24 @@
 
 namespace installer {
 
-const char* const kDeclaredDlls[kDeclaredCount] = {
-    "",           "", "kernel32.dll", "user32.dll",  "", "user32.dll", "",
-    "user32.dll", "", "kernel32.dll", "kernel32.dll"};
+const char* const kDeclaredDlls[kDeclaredCount] = {"",
+                                                   "",
+                                                   "kernel32.dll",
+                                                   "user32.dll",
+                                                   "",
+                                                   "user32.dll",
+                                                   "",
+                                                   "user32.dll",
+                                                   "",
+                                                   "kernel32.dll",
+                                                   "kernel32.dll",
+                                                   "kernel32.dll",
+                                                   "kernel32.dll"};
 const char* const kDeclaredNames[kDeclaredCount] = {
     "OpenEventA",       "CreateEventA",  "GetCurrentProcessId",
     "MessageBoxA",      "EnumWindows",   "GetWindowThreadProcessId",
     "GetWindowTextA",   "GetClassNameA", "IsWindowVisible",
-    "CreateDirectoryA", "GetLastError"};
+    "CreateDirectoryA", "GetLastError",  "FormatMessageA",
+    "GetTempPathA"};
 
 }  // namespace installer

@@ -19,9 +19,11 @@ enum Declared : std::int32_t {
   kIsWindowVisible = 8,
   kCreateDirectoryA = 9,
   kGetLastError = 10,
+  kFormatMessageA = 11,
+  kGetTempPathA = 12,
 };
 
-inline constexpr std::int32_t kDeclaredCount = 11;
+inline constexpr std::int32_t kDeclaredCount = 13;
 extern const char* const kDeclaredDlls[kDeclaredCount];
 extern const char* const kDeclaredNames[kDeclaredCount];
 

@@ -26,8 +26,14 @@ enum CoreCommand : std::int32_t {
 };
 enum XpCommand : std::int32_t { kSetControlLook = 0 };
 enum OsCommand : std::int32_t { kRunShellVerb = 0, kBrowseForFolder = 1 };
-enum ZipCommand : std::int32_t { kUnzipToFolder = 0 };
-enum AppCommand : std::int32_t { kEndProcess = 0 };
+enum ZipCommand : std::int32_t {
+  kUnzipToFolder = 0,
+  kUnpackFailedPath = 1,
+  kUnpackFailureCode = 2,
+  kUnpackedItems = 3,
+  kRemoveUnpacked = 4,
+};
+enum AppCommand : std::int32_t { kEndProcess = 0, kEndProcessesAndWait = 1 };
 
 // A command of a library, as its library record lists it.
 nx::CommandFn Command(Library library, std::int32_t index);

@@ -9,6 +9,9 @@
 #include "installer/folder_path.h"
 #include "installer/gate_calls.h"
 #include "installer/globals.h"
+#include "installer/install_failure.h"
+#include "installer/install_log.h"
+#include "installer/suite_programs.h"
 #include "installer/window_ids.h"
 
 namespace installer {
@@ -25,17 +28,77 @@ auto WithJoined(std::initializer_list<const char*> parts, Use use) {
   return result;
 }
 
+constexpr char kStepWriteArchive[] = "写入安装包";
+constexpr char kStepUnpack[] = "解压文件";
+constexpr char kStepRegister[] = "写入注册表";
+constexpr char kMachineRoot[] = "HKEY_LOCAL_MACHINE\\";
+
+// One value of the uninstall entry: logged when written, noted with its reason when not.
+bool WriteUninstallSlot(const char* path, nx::ArgSlot value, const std::string& shown) {
+  bool ok =
+      Call(kCoreLib, kWriteRegistryValue, {nx::ArgSlot::Int(kLocalMachine), TextArg(path), value})
+          .low != 0;
+  if (ok) {
+    Log().Line(std::string("注册：") + kMachineRoot + path + " = " + shown);
+  } else {
+    NoteFailure(kStepRegister, std::string(kMachineRoot) + path, LastError());
+  }
+  return ok;
+}
+
 bool WriteUninstallValue(const char* path, const char* value) {
-  return Call(kCoreLib, kWriteRegistryValue,
-              {nx::ArgSlot::Int(kLocalMachine), TextArg(path), TextArg(value)})
-             .low != 0;
+  return WriteUninstallSlot(path, TextArg(value), value);
 }
 
 // An integer goes to the registry as a REG_DWORD.
 bool WriteUninstallNumber(const char* path, std::int32_t value) {
-  return Call(kCoreLib, kWriteRegistryValue,
-              {nx::ArgSlot::Int(kLocalMachine), TextArg(path), nx::ArgSlot::Int(value)})
-             .low != 0;
+  return WriteUninstallSlot(path, nx::ArgSlot::Int(value), std::to_string(value));
+}
+
+// The text a command returned, taken over (released here).
+std::string TakeText(nx::ArgSlot slot) {
+  std::string text = slot.AsText() ? slot.AsText() : "";
+  Free(slot.AsPointer());
+  return text;
+}
+
+bool WriteArchive(const char* path) {
+  bool ok =
+      Call(kCoreLib, kWriteFile, {TextArg(path), nx::ArgSlot::Bytes(PayloadBlock())}).low != 0;
+  if (ok) {
+    Log().Line(std::string("写入：") + path);
+  } else {
+    NoteFailure(kStepWriteArchive, path, LastError());
+  }
+  return ok;
+}
+
+bool UnpackArchive(const char* path, const char* folder) {
+  nx::ArgSlot unit = nx::ArgSlot::Object(kWindow, kArchiveUnit, kArchiveUnitType);
+  bool ok = Call(kZipLib, kUnzipToFolder, {unit, TextArg(path), TextArg(folder)}).AsInt() == 1;
+  Log().Line(std::string("解压：") + path);
+  Log().Lines(TakeText(Call(kZipLib, kUnpackedItems, {})).c_str());
+  if (!ok) {
+    std::string failed = TakeText(Call(kZipLib, kUnpackFailedPath, {}));
+    NoteFailure(kStepUnpack, failed,
+                static_cast<std::uint32_t>(Call(kZipLib, kUnpackFailureCode, {}).AsInt()));
+  }
+  return ok;
+}
+
+// After a failure: what this run unpacked anew and the archive go, so that no partial suite
+// stays behind without an uninstall entry. Files an earlier installation had, and that this
+// run replaced, stay: they still belong to that installation's entry.
+void TakeBackUnpacked(const char* folder, bool unpack_ran) {
+  if (unpack_ran) {
+    std::int32_t left = Call(kZipLib, kRemoveUnpacked, {}).AsInt();
+    Log().Line("撤销：删除本次解压新建的文件和文件夹" +
+               (left > 0 ? "，" + std::to_string(left) + " 个未能删除" : std::string()));
+  }
+  WithJoined({folder, kArchiveName}, [](char* path) {
+    if (Call(kCoreLib, kDeleteFile, {TextArg(path)}).low) Log().Line(std::string("删除：") + path);
+    return 0;
+  });
 }
 
 // The unpacked suite in KB, as the carried archive declares its entries.
@@ -112,25 +175,25 @@ char* FolderForJoining(const char* folder) {
 
 bool InstallPayload() {
   const char* folder = g_installation_folder;
+  ClearFailure();
+  Log().Begin(folder);
+  BindLastError();
+  // Running programs of the suite hold their files: all of them end first.
+  EndRunningSuite();
   CreateFolders(folder);
   // 1. The archive, written whole.
-  bool ok = WithJoined({folder, kArchiveName}, [](char* path) {
-    return Call(kCoreLib, kWriteFile, {TextArg(path), nx::ArgSlot::Bytes(PayloadBlock())}).low != 0;
-  });
+  bool ok = WithJoined({folder, kArchiveName}, [](char* path) { return WriteArchive(path); });
   // 2. Unpacked into the installation folder through the window's archive unit.
-  if (ok) {
-    ok = WithJoined({folder, kArchiveName}, [folder](char* path) {
-      nx::ArgSlot unit = nx::ArgSlot::Object(kWindow, kArchiveUnit, kArchiveUnitType);
-      return Call(kZipLib, kUnzipToFolder, {unit, TextArg(path), TextArg(folder)}).AsInt() == 1;
-    });
+  const bool unpack_runs = ok;
+  if (unpack_runs) {
+    ok = WithJoined({folder, kArchiveName},
+                    [folder](char* path) { return UnpackArchive(path, folder); });
   }
   // 3. The uninstall entry, value by value.
   if (ok) ok = RegisterUninstallEntry(folder);
-  if (!ok) {
-    // Nothing of a failed install stays behind as the archive.
-    WithJoined({folder, kArchiveName},
-               [](char* path) { return Call(kCoreLib, kDeleteFile, {TextArg(path)}).low; });
-  }
+  if (!ok) TakeBackUnpacked(folder, unpack_runs);
+  Log().Line(ok ? "安装完成" : "安装失败");
+  Log().Save();
   return ok;
 }
 
@@ -153,8 +216,10 @@ void FinishInstallation() {
 void ReportInstallFailure() {
   WriteInt(kTimer, kInterval, 0);
   WriteInt(kProgressFrame, kVisible, 0);
-  Call(kCoreLib, kMessageBox,
-       {TextArg(kFailureText), nx::ArgSlot::Int(0x10), TextArg(kHintCaption)});
+  // The fixed first sentence, then the step, the path or value and the system's reason.
+  char* message = JoinTexts({FailureMessage(LastFailure(), Log().Path()).c_str()});
+  Call(kCoreLib, kMessageBox, {TextArg(message), nx::ArgSlot::Int(0x10), TextArg(kHintCaption)});
+  Free(message);
   // Back to the ready state: the user may pick another folder and try again.
   WriteInt(kFolderEdit, kDisabled, 0);
   WriteInt(kBrowseButton, kDisabled, 0);

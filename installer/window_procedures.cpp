@@ -82,9 +82,6 @@ nx::ProcResult NX_STDCALL OnInstallClicked() {
   Assign(&g_installation_folder, FolderForJoining(folder));
   Free(folder);
 
-  // A running copy of the suite's main program would hold its files.
-  Call(kAppLib, kEndProcess, {TextArg(kMainProgramName)});
-
   WriteInt(kQuitButton, kVisible, 0);
   WriteInt(kInstallButton, kDisabled, 1);
   WriteInt(kFolderEdit, kDisabled, 1);

@@ -13,8 +13,11 @@ namespace nx {
 //  4 Ignore, 5 Yes, 6 No.
 void CmdMessageBox(ArgSlot* result, std::int32_t count, ArgSlot* args);
 // (path: text; byte arrays...) -> logical. Creates or truncates the file and writes the arrays.
+// On failure the thread's last error holds the system's reason.
 void CmdWriteFile(ArgSlot* result, std::int32_t count, ArgSlot* args);
 // (root key code: int; value path: text; value: numeric, text or byte array) -> logical.
+// On failure the thread's last error holds the reason (the registry function's own code;
+// ERROR_INVALID_DATATYPE for a value of a kind no registry type stands for).
 void CmdWriteRegistryValue(ArgSlot* result, std::int32_t count, ArgSlot* args);
 // (path: text) -> logical.
 void CmdDeleteFile(ArgSlot* result, std::int32_t count, ArgSlot* args);

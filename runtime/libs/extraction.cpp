@@ -19,19 +19,30 @@ void Report(ExtractionContext* context) {
 }
 
 // The first 32 bytes begin with a local file header signature, and the signed word at byte
-// offset 24 is at least 1.
-bool LooksLikeZip(const char* archive) {
+// offset 24 is at least 1. ERROR_SUCCESS when they do, else the reason.
+DWORD CheckLooksLikeZip(const char* archive) {
   ScopedHandle file(CreateFileA(archive, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return false;
+  if (!file.Valid()) return GetLastError();
   unsigned char head[32];
   DWORD got = 0;
-  if (!ReadFile(file.Get(), head, sizeof head, &got, nullptr) || got < sizeof head) return false;
+  if (!ReadFile(file.Get(), head, sizeof head, &got, nullptr)) return GetLastError();
+  if (got < sizeof head) return ERROR_FILE_CORRUPT;
   std::uint32_t signature;
   std::int32_t word24;
   std::memcpy(&signature, head, 4);
   std::memcpy(&word24, head + 24, 4);
-  return signature == 0x04034B50 && word24 >= 1;
+  return signature == 0x04034B50 && word24 >= 1 ? ERROR_SUCCESS : ERROR_FILE_CORRUPT;
+}
+
+// Creates the missing levels of `folder`, noting each in the record; false (with the failed
+// level and its reason noted) when one cannot be created.
+bool CreateFolders(const std::string& folder, UnpackRecord* record) {
+  FolderTreeReport report;
+  bool ok = CreateFolderTree(folder, &report);
+  for (std::string& level : report.created) record->written.push_back({level, true, true});
+  if (!ok) record->Fail(report.failed_level, report.error_code);
+  return ok;
 }
 
 // D, a backslash unless D ends with one, then the entry's name with "/" turned into "\".
@@ -72,6 +83,7 @@ bool InsideDestination(const std::string& destination, const std::string& path) 
 
 ExtractionOutcome Extract(const char* archive, const char* destination,
                           ExtractionContext* context) {
+  UnpackRecord& record = context->record;
   // Every outcome but a complete walk or a stop reports once, with current = total.
   auto fail = [context](ExtractionOutcome outcome) {
     context->current = context->total;
@@ -79,35 +91,59 @@ ExtractionOutcome Extract(const char* archive, const char* destination,
     return outcome;
   };
 
-  if (!PathExists(archive)) return fail(kExtractMissing);
+  if (!PathExists(archive)) {
+    DWORD code = GetLastError();
+    record.Fail(archive, code != ERROR_SUCCESS ? code : ERROR_FILE_NOT_FOUND);
+    return fail(kExtractMissing);
+  }
   std::string folder = destination;
-  if (!PathExists(folder) && !CreateFolderTree(folder)) return fail(kExtractFailed);
-  if (!LooksLikeZip(archive)) return fail(kExtractFailed);
+  if (!PathExists(folder) && !CreateFolders(folder, &record)) return fail(kExtractFailed);
+  if (DWORD code = CheckLooksLikeZip(archive); code != ERROR_SUCCESS) {
+    record.Fail(archive, code);
+    return fail(kExtractFailed);
+  }
   std::unique_ptr<ZipReader> reader = ZipReader::Open(archive);
-  if (!reader) return fail(kExtractFailed);
+  if (!reader) {
+    record.Fail(archive, ERROR_FILE_CORRUPT);
+    return fail(kExtractFailed);
+  }
 
   ZipEntryInfo info;
   std::uint32_t total = 0;
   for (;;) {
     EntryStatus status = reader->EntryInfo(total, &info);
     if (status == EntryStatus::kPastEnd) break;
-    if (status == EntryStatus::kFault) return fail(kExtractFailed);  // total stays 0
+    if (status == EntryStatus::kFault) {  // total stays 0
+      record.Fail(archive, ERROR_FILE_CORRUPT);
+      return fail(kExtractFailed);
+    }
     ++total;
   }
   context->total = total;
 
   for (std::uint32_t i = 0; i < total; ++i) {
-    if (reader->EntryInfo(i, &info) != EntryStatus::kOk) return fail(kExtractFailed);
-    std::string path = EntryPath(folder, info.name);
-    if (!IsSafeEntryName(info.name) || !InsideDestination(folder, path))
+    if (reader->EntryInfo(i, &info) != EntryStatus::kOk) {
+      record.Fail(archive, ERROR_FILE_CORRUPT);
       return fail(kExtractFailed);
+    }
+    std::string path = EntryPath(folder, info.name);
+    if (!IsSafeEntryName(info.name) || !InsideDestination(folder, path)) {
+      record.Fail(path, ERROR_INVALID_NAME);
+      return fail(kExtractFailed);
+    }
     if (info.attributes & kEntryDirectory) {
-      if (!PathExists(path) && !CreateFolderTree(path)) return fail(kExtractFailed);
+      if (!PathExists(path) && !CreateFolders(path, &record)) return fail(kExtractFailed);
     } else {
+      bool existed = PathExists(path);
       // A read-only copy from an earlier installation would refuse to be replaced.
       SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (!reader->UnpackEntry(i, path)) return fail(kExtractFailed);
+      DWORD code = ERROR_SUCCESS;
+      if (!reader->UnpackEntry(i, path, &code)) {
+        record.Fail(path, code);
+        return fail(kExtractFailed);
+      }
       SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      record.written.push_back({path, false, !existed});
     }
     context->current = i;
     context->current_path = path;

@@ -6,10 +6,29 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace nx {
 
 struct ExtractionContext;
+
+// What one extraction wrote and, when it failed, where and why: what a caller needs to tell
+// the user which file could not be written, and to take back what a failed run created.
+struct UnpackRecord {
+  struct Item {
+    std::string path;
+    bool folder;   // a folder (with a trailing backslash) rather than a file
+    bool created;  // it did not exist before this extraction
+  };
+  std::vector<Item> written;  // in the order they were written
+  std::string failed_path;    // the archive, folder or file at which it failed; empty if none
+  DWORD failed_code = ERROR_SUCCESS;  // the reason, as a Windows error code
+
+  void Fail(std::string path, DWORD code) {
+    failed_path = std::move(path);
+    failed_code = code;
+  }
+};
 
 // Called after each entry with (index of the entry, total) and once more at the end with
 // (total, total); may set the context's cancel flag.
@@ -26,6 +45,7 @@ struct ExtractionContext {
   std::uint32_t window_id = 0;
   std::uint32_t unit_id = 0;
   HWND unit_window = nullptr;
+  UnpackRecord record;
 };
 
 enum ExtractionOutcome : std::int32_t {
@@ -36,7 +56,11 @@ enum ExtractionOutcome : std::int32_t {
 
 // Unpacks `archive` into `destination` (created when missing). An entry whose name is absolute,
 // carries a drive or climbs out with "..", or whose path would not lie inside the destination,
-// fails the extraction at that entry before anything of it is written.
+// fails the extraction at that entry before anything of it is written. What was written and
+// the reason of a failure go into the context's record.
 ExtractionOutcome Extract(const char* archive, const char* destination, ExtractionContext* context);
+
+// The record of the program's last CmdUnzipToFolder (empty before the first).
+UnpackRecord& LastUnpackRecord();
 
 }  // namespace nx

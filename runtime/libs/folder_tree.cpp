@@ -16,6 +16,10 @@ bool EndsWithBackslash(std::string_view path) {
 }
 
 bool CreateFolderTree(std::string path) {
+  return CreateFolderTree(std::move(path), nullptr);
+}
+
+bool CreateFolderTree(std::string path, FolderTreeReport* report) {
   if (!EndsWithBackslash(path)) path += '\\';
   for (std::size_t i = 0; i < path.size(); ++i) {
     if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
@@ -25,7 +29,14 @@ bool CreateFolderTree(std::string path) {
     if (path[i] != '\\') continue;
     std::string prefix = path.substr(0, i + 1);
     if (PathExists(prefix)) continue;
-    if (!CreateDirectoryA(prefix.c_str(), nullptr)) return false;
+    if (!CreateDirectoryA(prefix.c_str(), nullptr)) {
+      if (report) {
+        report->error_code = GetLastError();
+        report->failed_level = prefix;
+      }
+      return false;
+    }
+    if (report) report->created.push_back(prefix);
   }
   return true;
 }

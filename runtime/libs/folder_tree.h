@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nx {
 
@@ -18,5 +19,13 @@ bool EndsWithBackslash(std::string_view path);
 // missing, created. Double-byte characters are never split, so a second byte 0x5C is no
 // separator. False at the first folder that cannot be created.
 bool CreateFolderTree(std::string path);
+
+// What CreateFolderTree did: the levels it created, in order, and where and why it stopped.
+struct FolderTreeReport {
+  std::vector<std::string> created;
+  std::string failed_level;      // empty when every level exists now
+  unsigned long error_code = 0;  // the system's reason for the failed level
+};
+bool CreateFolderTree(std::string path, FolderTreeReport* report);
 
 }  // namespace nx

@@ -27,10 +27,12 @@ constexpr CommandFn kOsUiCommands[] = {
 
 constexpr CommandFn kArchiveCommands[] = {
     &CmdUnzipToFolder,  // the archive unit's method
+    &CmdUnpackFailedPath, &CmdUnpackFailureCode, &CmdUnpackedItems, &CmdRemoveUnpacked,
 };
 
 constexpr CommandFn kAppApiCommands[] = {
     &CmdEndProcess,
+    &CmdEndProcessesAndWait,
 };
 
 template <typename T, int N>

@@ -49,14 +49,17 @@ void CmdWriteRegistryValue(ArgSlot* result, std::int32_t count, ArgSlot* args) {
   HKEY root = RootKey(ArgAt(count, args, 0).AsInt());
   ValuePath path = SplitValuePath(TextOrEmpty(ArgAt(count, args, 1)));
 
+  // The registry functions return their reason instead of setting the thread's last error;
+  // it is set here, so that a caller can tell the user why a value could not be written.
   ScopedRegKey key;
-  if (RegOpenKeyExA(root, path.subkey.c_str(), 0, KEY_WRITE, key.Receive()) != ERROR_SUCCESS &&
-      RegCreateKeyA(root, path.subkey.c_str(), key.Receive()) != ERROR_SUCCESS) {
+  LONG status = RegOpenKeyExA(root, path.subkey.c_str(), 0, KEY_WRITE, key.Receive());
+  if (status != ERROR_SUCCESS) status = RegCreateKeyA(root, path.subkey.c_str(), key.Receive());
+  if (status != ERROR_SUCCESS) {
+    SetLastError(static_cast<DWORD>(status));
     return;
   }
 
   const ArgSlot& value = ArgAt(count, args, 2);
-  LONG status;
   if (IsNumericKind(value.kind)) {
     DWORD number = value.kind == kKindInt ? static_cast<DWORD>(value.low)
                                           : static_cast<DWORD>(ServiceOf(kLibCore).ToInt32(value));
@@ -75,9 +78,11 @@ void CmdWriteRegistryValue(ArgSlot* result, std::int32_t count, ArgSlot* args) {
         RegSetValueExA(key.Get(), path.name.c_str(), 0, REG_BINARY,
                        n > 0 ? ByteArrayData(block) : nullptr, static_cast<DWORD>(n > 0 ? n : 0));
   } else {
+    SetLastError(ERROR_INVALID_DATATYPE);
     return;  // logical, date-time, omitted...: no registry type stands for them
   }
   result->low = status == ERROR_SUCCESS ? 1 : 0;
+  if (status != ERROR_SUCCESS) SetLastError(static_cast<DWORD>(status));
 }
 
 }  // namespace nx

@@ -48,7 +48,10 @@ void CmdUnzipToFolder(ArgSlot* result, std::int32_t count, ArgSlot* args) {
       ServiceOf(kLibArchive).Call(kSvcWindowObjectOrError, unit.low, unit.high));
   const char* archive = ArgAt(count, args, 1).AsText();
   const char* destination = ArgAt(count, args, 2).AsText();
+  UnpackRecord& last = LastUnpackRecord();
+  last = UnpackRecord();
   if (!archive || !destination) {
+    last.Fail("", ERROR_INVALID_PARAMETER);
     result->low = static_cast<Word>(static_cast<std::uint32_t>(kExtractMissing));
     return;
   }
@@ -58,6 +61,7 @@ void CmdUnzipToFolder(ArgSlot* result, std::int32_t count, ArgSlot* args) {
   context.unit_id = unit.high;
   context.unit_window = object ? object->Handle() : nullptr;
   ExtractionOutcome outcome = Extract(archive, destination, &context);
+  last = std::move(context.record);
   result->low = static_cast<Word>(static_cast<std::uint32_t>(outcome));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/libs/dbcs_text.h"
+#include "runtime/libs/entry_decoder.h"
 #include "runtime/libs/scoped_handles.h"
 #include "runtime/libs/zip_entry_fields.h"
 
@@ -245,43 +246,76 @@ void ZipReader::CreateRelativeFolders(const std::string& target) const {
   }
 }
 
-bool ZipReader::UnpackEntry(std::uint32_t index, const std::string& target) {
+bool ZipReader::UnpackEntry(std::uint32_t index, const std::string& target, DWORD* error) {
+  DWORD code = UnpackEntryOrError(index, target);
+  if (error) *error = code;
+  return code == ERROR_SUCCESS;
+}
+
+DWORD ZipReader::UnpackEntryOrError(std::uint32_t index, const std::string& target) {
   ZipEntryInfo info;
-  if (EntryInfo(index, &info) != EntryStatus::kOk) return false;  // the cursor is on `index` now
+  if (EntryInfo(index, &info) != EntryStatus::kOk) return ERROR_FILE_CORRUPT;
+  // The cursor is on `index` now; the checksum and the full declared length are read again.
+  unz_file_info64 stored = {};
+  if (unzGetCurrentFileInfo64(file_, &stored, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    return ERROR_FILE_CORRUPT;
   CreateRelativeFolders(target);
   ScopedHandle out(CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                info.attributes, nullptr));
-  if (!out.Valid()) return false;
+  if (!out.Valid()) return GetLastError();
 
-  bool ok = unzOpenCurrentFile(file_) == UNZ_OK;
-  if (ok) {
+  DWORD code = ERROR_SUCCESS;
+  auto write = [&out, &code](const std::uint8_t* data, std::size_t size) {
+    DWORD written = 0;
+    if (!WriteFile(out.Get(), data, static_cast<DWORD>(size), &written, nullptr)) {
+      code = GetLastError();
+      return false;
+    }
+    if (written != static_cast<DWORD>(size)) {
+      code = ERROR_WRITE_FAULT;
+      return false;
+    }
+    return true;
+  };
+  // The packed bytes are taken as they stand and unpacked here, so that the unpacked length
+  // can be held against the declared one (minizip's own reading stops at the declared length
+  // and skips its checksum test when the data end early).
+  int method = 0;
+  if (unzOpenCurrentFile2(file_, &method, nullptr, 1) != UNZ_OK) {
+    code = ERROR_FILE_CORRUPT;
+  } else {
+    EntryDecoder decoder(method, stored.uncompressed_size, static_cast<std::uint32_t>(stored.crc),
+                         write);
+    EntryDecoder::Status status = EntryDecoder::Status::kOk;
     std::uint8_t buffer[16384];
     for (;;) {
       int n = unzReadCurrentFile(file_, buffer, sizeof buffer);
       if (n < 0) {
-        ok = false;
+        code = ERROR_READ_FAULT;
         break;
       }
-      if (n == 0) break;
-      DWORD written = 0;
-      if (!WriteFile(out.Get(), buffer, static_cast<DWORD>(n), &written, nullptr) ||
-          written != static_cast<DWORD>(n)) {
-        ok = false;
+      if (n == 0) {
+        status = decoder.Finish();
         break;
       }
+      status = decoder.Feed(buffer, static_cast<std::size_t>(n));
+      if (status != EntryDecoder::Status::kOk) break;
     }
-    // After a complete read this compares the checksum: data that do not match it are damaged.
-    if (unzCloseCurrentFile(file_) != UNZ_OK) ok = false;
+    if (code == ERROR_SUCCESS) {
+      if (status == EntryDecoder::Status::kDamaged) code = ERROR_CRC;
+      if (status == EntryDecoder::Status::kUnsupported) code = ERROR_NOT_SUPPORTED;
+    }
+    unzCloseCurrentFile(file_);  // raw reading: minizip compares nothing, the decoder did
   }
-  if (ok && GetFileType(out.Get()) == FILE_TYPE_DISK) {
+  if (code == ERROR_SUCCESS && GetFileType(out.Get()) == FILE_TYPE_DISK) {
     SetFileTime(out.Get(), &info.creation_time, &info.access_time, &info.write_time);
   }
-  if (!out.Close()) ok = false;
-  if (!ok) {
+  if (!out.Close() && code == ERROR_SUCCESS) code = GetLastError();
+  if (code != ERROR_SUCCESS) {
     SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);  // the entry's read-only bit
     DeleteFileA(target.c_str());
   }
-  return ok;
+  return code;
 }
 
 }  // namespace nx

@@ -45,15 +45,20 @@ class ZipReader {
 
   // Unpacks file entry `index` to `target`, created anew with the entry's attributes and given
   // its times. False when the entry cannot be read, the file cannot be created or written, or
-  // the unpacked data do not match the entry's checksum; a file that was started is then
-  // removed again, so no damaged copy is left under the entry's name.
-  bool UnpackEntry(std::uint32_t index, const std::string& target);
+  // the unpacked data do not match the entry's checksum or declared length (shorter or
+  // longer); a file that was started is then removed again, so no damaged copy is left under
+  // the entry's name. `error` receives the reason as a Windows error code (ERROR_SUCCESS, the
+  // system's own code for a file that cannot be created or written, ERROR_CRC for damaged
+  // data, ERROR_FILE_CORRUPT for an unreadable entry, ERROR_NOT_SUPPORTED for an unknown
+  // packing method).
+  bool UnpackEntry(std::uint32_t index, const std::string& target, DWORD* error = nullptr);
 
  private:
   ZipReader(void* file, std::string base) : file_(file), base_(std::move(base)) {}
 
   // Moves minizip's cursor to entry `index`.
   EntryStatus Seek(std::uint32_t index);
+  DWORD UnpackEntryOrError(std::uint32_t index, const std::string& target);
   EntryStatus ReadCurrentInfo(std::uint32_t index, ZipEntryInfo* info);
   // Creates the folders of a relative target below the base directory.
   void CreateRelativeFolders(const std::string& target) const;

@@ -6,6 +6,7 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -132,6 +133,48 @@ int DialogCount(DWORD pid) {
   return count.n;
 }
 
+// The ids of the running processes of this executable name.
+std::vector<DWORD> ProcessesNamed(const char* name) {
+  std::vector<DWORD> ids;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (_stricmp(entry.szExeFile, name) == 0) ids.push_back(entry.th32ProcessID);
+  }
+  CloseHandle(snapshot);
+  return ids;
+}
+
+// The names in a folder ("." and ".." left out), sorted: a folder created with a split
+// double-byte character in its name shows up here as an extra name.
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+using Names = std::vector<std::string>;
+
+// The install log the installer keeps in the temporary folder.
+std::string InstallLogPath() {
+  char folder[MAX_PATH] = {};
+  GetTempPathA(sizeof folder, folder);
+  return std::string(folder) + "VarnelSetup.log";
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
 bool WaitUntil(const std::function<bool()>& done, DWORD timeout_ms) {
   DWORD start = GetTickCount();
   while (!done()) {
@@ -145,6 +188,7 @@ class InstallerRun : public ::testing::Test {
  protected:
   void SetUp() override {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+    DeleteFileA(InstallLogPath().c_str());
     EndProcessesNamed("VarnelAnq.exe");
     ASSERT_TRUE(driver_.Start()) << "the installer window did not appear";
   }
@@ -195,6 +239,11 @@ TEST_F(InstallerRun, AFolderThatDoesNotExistYetIsCreatedLevelByLevel) {
   EXPECT_EQ(driver_.Process().ExitCode(), 0u);
   EXPECT_TRUE(FileExists(folder + "Varnelweis\\VarnelAnq.exe"));
   EXPECT_EQ(RegistryText("DisplayIcon"), folder + "Varnelweis\\VarnelAnq.exe");
+  // Exactly one folder per level: a level created at the 0x5C byte inside "淺" would have left
+  // a folder "淺" beside "淺水".
+  EXPECT_EQ(FolderNames(temp_.Path()), Names{"淺水"});
+  EXPECT_EQ(FolderNames(temp_.File("淺水")), Names{"Varnel"});
+  EXPECT_EQ(FolderNames(folder), Names{"Varnelweis"}) << "the archive is gone, nothing else came";
 }
 
 TEST_F(InstallerRun, TheInstallButtonIsUsableExactlyWhileTheAgreementIsTicked) {
@@ -258,7 +307,12 @@ TEST_F(InstallerRun, AFailedInstallSaysSoAndLetsTheUserTryAgain) {
   driver_.Click(driver_.Control(kInstallButton));
   HWND box = driver_.WaitForDialog(60000);
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(MessageBoxText(box), "安装失败！请检查安装目录是否可以写入，然后重试。");
+  const std::string message = MessageBoxText(box);
+  const std::string archive = temp_.File("blocker\\sub\\Varnelsafe.zip");
+  EXPECT_EQ(message.rfind("安装失败！请检查安装目录是否可以写入，然后重试。", 0), 0u) << message;
+  EXPECT_TRUE(Contains(message, "写入安装包失败：" + archive)) << message;
+  EXPECT_TRUE(Contains(message, "（错误代码 3）")) << message << " (the path was not found)";
+  EXPECT_TRUE(Contains(message, "安装日志：" + InstallLogPath())) << message;
   PressDialogButton(box, IDOK);
   WaitWindowGone(box);
   EXPECT_TRUE(
@@ -267,6 +321,93 @@ TEST_F(InstallerRun, AFailedInstallSaysSoAndLetsTheUserTryAgain) {
   EXPECT_TRUE(IsWindowEnabled(driver_.FolderField()));
   EXPECT_EQ(driver_.Process().ExitCode(), STILL_ACTIVE) << "no completion";
   EXPECT_EQ(RegistryText("DisplayName"), "<no key>");
+  const std::string log = ReadWholeFile(InstallLogPath());
+  EXPECT_TRUE(Contains(log, "失败：写入安装包 " + archive)) << log;
+  EXPECT_TRUE(Contains(log, "（错误代码 3）")) << log;
+}
+
+// A file that cannot be replaced: the failure names it with the system's reason, the log
+// lists it, and what this run unpacked is taken back.
+TEST_F(InstallerRun, AFailedUnpackNamesTheFileAndLeavesNothingItUnpackedBehind) {
+  const std::string folder = temp_.Path() + "\\";
+  ASSERT_TRUE(CreateDirectoryA((folder + "Varnelweis").c_str(), nullptr));
+  // The user's file under the name of one of the last entries, held open without sharing.
+  const std::string held = folder + "Varnelweis\\VarnelHex.dll";
+  WriteWholeFile(held, "held");
+  HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  driver_.SetFolder(folder);
+  driver_.Click(driver_.Control(kInstallButton));
+  HWND box = driver_.WaitForDialog(60000);
+  ASSERT_NE(box, nullptr);
+  const std::string message = MessageBoxText(box);
+  EXPECT_EQ(message.rfind("安装失败！请检查安装目录是否可以写入，然后重试。", 0), 0u) << message;
+  EXPECT_TRUE(Contains(message, "解压文件失败：" + held)) << message;
+  EXPECT_TRUE(Contains(message, "（错误代码 32）")) << message << " (a sharing violation)";
+  EXPECT_TRUE(Contains(message, "安装日志：" + InstallLogPath())) << message;
+  PressDialogButton(box, IDOK);
+  WaitWindowGone(box);
+  CloseHandle(holder);
+
+  EXPECT_EQ(FolderNames(folder), Names{"Varnelweis"}) << "the archive is gone too";
+  EXPECT_EQ(FolderNames(folder + "Varnelweis"), Names{"VarnelHex.dll"})
+      << "every file this run unpacked is removed; the user's file stays";
+  EXPECT_EQ(ReadWholeFile(held), "held");
+  EXPECT_EQ(RegistryText("DisplayName"), "<no key>");
+  const std::string log = ReadWholeFile(InstallLogPath());
+  EXPECT_TRUE(Contains(log, "created file " + folder + "Varnelweis\\VarnelAnq.exe")) << log;
+  EXPECT_TRUE(Contains(log, "失败：解压文件 " + held)) << log;
+  EXPECT_TRUE(Contains(log, "（错误代码 32）")) << log;
+}
+
+// Installing over a suite whose main program runs twice: both instances are ended and the
+// files replaced.
+TEST_F(InstallerRun, ReinstallingEndsEveryRunningInstanceOfTheSuiteAndReplacesItsFiles) {
+  driver_.Process().Kill();
+  const std::string folder = temp_.Path() + "\\";
+  const std::string program = folder + "Varnelweis\\VarnelAnq.exe";
+  {
+    InstallerDriver first;
+    ASSERT_TRUE(first.Start());
+    first.SetFolder(folder);
+    first.Click(first.Control(kInstallButton));
+    ASSERT_TRUE(first.Process().Wait(120000));
+    ASSERT_EQ(first.Process().ExitCode(), 0u);
+  }
+  EndProcessesNamed("VarnelAnq.exe");  // the copy the first install started
+  ChildProcess one = ChildProcess::Start(program);
+  ChildProcess two = ChildProcess::Start(program);
+  ASSERT_TRUE(one.Started() && two.Started());
+  ASSERT_TRUE(WaitUntil([] { return ProcessesNamed("VarnelAnq.exe").size() == 2; }, 20000));
+  // A file of the suite that differs from the archive's must come back as the archive has it.
+  const std::string picture_folder = folder + "Varnelweis\\images";
+  const Names pictures = FolderNames(picture_folder);
+  ASSERT_FALSE(pictures.empty());
+  const std::string picture = picture_folder + "\\" + pictures.front();
+  const std::string original = ReadWholeFile(picture);
+  WriteWholeFile(picture, "changed");
+
+  ASSERT_TRUE(driver_.Start());
+  driver_.SetFolder(folder);
+  driver_.Click(driver_.Control(kInstallButton));
+  // It ends, or it says why it could not install (a file still held by a running instance).
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        box = driver_.WaitForDialog(0);
+        return box != nullptr || driver_.Process().Wait(0);
+      },
+      100000))
+      << "the installer did not finish";
+  ASSERT_EQ(box, nullptr) << "the install failed: " << MessageBoxText(box);
+  EXPECT_EQ(driver_.Process().ExitCode(), 0u);
+  EXPECT_TRUE(one.Wait(0)) << "the first running instance was ended";
+  EXPECT_TRUE(two.Wait(0)) << "the second running instance was ended";
+  EXPECT_EQ(ReadWholeFile(picture), original);
+  EXPECT_TRUE(FileExists(program));
+  const std::string log = ReadWholeFile(InstallLogPath());
+  EXPECT_TRUE(Contains(log, "replaced file " + program)) << log;
+  EXPECT_TRUE(Contains(log, "安装完成")) << log;
 }
 
 // What Windows' list of installed programs reads: the five values that name the suite, where it

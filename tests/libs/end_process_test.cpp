@@ -85,6 +85,28 @@ TEST(EndProcess, ByExecutableNameInAnotherCaseEndsOnlyTheFirstOfTwo) {
   ExpectNotEnded(other);
 }
 
+TEST(EndProcessesAndWait, EndsEveryInstanceOfTheNameAndHasWaitedForThem) {
+  nxtest::TempFolder temp;
+  std::string copy = CopyHelper(temp, "Every.exe");
+  nxtest::ChildProcess one = StartTitled(copy, "every one");
+  nxtest::ChildProcess two = StartTitled(copy, "every two");
+  nxtest::ChildProcess other = StartTitled(nxtest::TestBinFolder() + "\\" + kHelper, "other");
+  ArgSlot left = nxtest::CallLibrary(kAppApiPosition, &CmdEndProcessesAndWait,
+                                     {ArgSlot::Text("EVERY.exe"), ArgSlot::Int(10000)});
+  EXPECT_EQ(left.AsInt(), 0) << "none of that name is left";
+  // Both have ended by the time the command returns, not only been told to.
+  EXPECT_TRUE(one.Wait(0));
+  EXPECT_TRUE(two.Wait(0));
+  EXPECT_EQ(one.ExitCode(), 0u);
+  EXPECT_EQ(two.ExitCode(), 0u);
+  ExpectNotEnded(other);
+  EXPECT_EQ(
+      nxtest::CallLibrary(kAppApiPosition, &CmdEndProcessesAndWait, {ArgSlot::Text("Every.exe")})
+          .AsInt(),
+      0)
+      << "nothing to end";
+}
+
 TEST(EndProcess, AWindowTitleWinsOverAnExecutableOfThatName) {
   nxtest::TempFolder temp;
   nxtest::ChildProcess named = StartTitled(CopyHelper(temp, "NxTitleClash.exe"), "nx-clash-other");

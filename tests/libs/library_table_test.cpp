@@ -41,8 +41,13 @@ TEST(LibraryTable, SixRecordsInProgramOrder) {
       {"扩展界面支持库一", 2, 0, 5, {}},
       {"XP风格界面库", 2, 0, 0, {&CmdSetControlLook}},
       {"操作系统界面功能支持库", 3, 0, 0, {&CmdRunShellVerb, &CmdBrowseForFolder}},
-      {"压缩解压支持库", 2, 0, 1, {&CmdUnzipToFolder}},
-      {"应用接口支持库", 3, 1, 11, {&CmdEndProcess}},
+      {"压缩解压支持库",
+       2,
+       0,
+       1,
+       {&CmdUnzipToFolder, &CmdUnpackFailedPath, &CmdUnpackFailureCode, &CmdUnpackedItems,
+        &CmdRemoveUnpacked}},
+      {"应用接口支持库", 3, 1, 11, {&CmdEndProcess, &CmdEndProcessesAndWait}},
   };
   std::set<std::string> identifiers;
   for (int i = 0; i < kLibraryCount; ++i) {

@@ -151,6 +151,16 @@ TEST(WriteRegistryValue, AnUnsupportedKindStillLeavesTheKeyCreated) {
   if (key) RegCloseKey(key);
 }
 
+// A caller that has to tell the user why a value was not written finds the reason in the
+// thread's last error (the registry functions themselves only return it).
+TEST(WriteRegistryValue, AFailureLeavesItsReasonInTheLastError) {
+  std::string subkey = std::string(kTestKey) + "\\Reason";
+  KeyCleanup cleanup(HKEY_CURRENT_USER, subkey);
+  SetLastError(0);
+  EXPECT_EQ(Write(3, subkey + "\\Value", ArgSlot::Logical(true)).low, 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATATYPE));
+}
+
 TEST(WriteRegistryValue, RootKeyCodes) {
   struct Case {
     std::int32_t code;

@@ -68,6 +68,36 @@ std::int32_t Unzip(const char* archive, const char* destination, std::uint32_t u
   return result.AsInt();
 }
 
+namespace {
+
+nx::ArgSlot CallArchiveCommand(nx::CommandFn command) {
+  return nx::Gates().CallLibraryCommand(4, command, 0, nullptr);
+}
+
+std::string TakeText(const nx::ArgSlot& slot) {
+  EXPECT_EQ(slot.kind, nx::kKindText);
+  std::string text = slot.AsText() ? slot.AsText() : "";
+  nx::Gates().MemFree(slot.AsPointer());
+  return text;
+}
+
+}  // namespace
+
+UnpackFailure LastUnpackFailure() {
+  UnpackFailure failure;
+  failure.path = TakeText(CallArchiveCommand(&nx::CmdUnpackFailedPath));
+  failure.code = static_cast<std::uint32_t>(CallArchiveCommand(&nx::CmdUnpackFailureCode).AsInt());
+  return failure;
+}
+
+std::string LastUnpackedItems() {
+  return TakeText(CallArchiveCommand(&nx::CmdUnpackedItems));
+}
+
+std::int32_t RemoveLastUnpacked() {
+  return CallArchiveCommand(&nx::CmdRemoveUnpacked).AsInt();
+}
+
 std::string PayloadArchive() {
   return TestBinFolder() + "\\Varnelsafe.zip";
 }

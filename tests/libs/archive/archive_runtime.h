@@ -30,6 +30,16 @@ void SetProgressAnswer(ProgressAnswer answer);
 // given texts (null passes a null text pointer). Clears Percents() first.
 std::int32_t Unzip(const char* archive, const char* destination, std::uint32_t unit = kArchiveUnit);
 
+// What the archive library reports about the last Unzip, through its commands.
+struct UnpackFailure {
+  std::string path;
+  std::uint32_t code;
+};
+UnpackFailure LastUnpackFailure();
+std::string LastUnpackedItems();
+// Takes back what the last Unzip created; the number of items that could not be removed.
+std::int32_t RemoveLastUnpacked();
+
 // The payload archive built for this architecture, copied next to the tests.
 std::string PayloadArchive();
 

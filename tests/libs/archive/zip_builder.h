@@ -19,6 +19,11 @@ struct ZipEntrySpec {
   std::string local_extra;    // bytes of the local header's extra field
   std::string central_extra;  // bytes of the central directory's extra field
   bool wrong_crc = false;     // store a checksum that does not match the data
+  // Lengths that disagree with the data, as a damaged or forged archive has them:
+  std::int64_t declared_size = -1;  // the unpacked size the headers state (-1: the data's)
+  std::int64_t packed_keep = -1;    // packed bytes kept, the rest cut off (-1: all)
+  std::int64_t crc_over = -1;       // the checksum covers the data's first n bytes (-1: all)
+  bool unfinished = false;  // the deflated stream stops at a flush point, without a last block
 };
 
 class ZipBuilder {
@@ -48,6 +53,8 @@ class ZipBuilder {
 
 // An "UT" extra block: the flag byte, then the given Unix times in flag order.
 std::string UnixTimeBlock(std::uint8_t flags, const std::vector<std::int32_t>& times);
+// `size` bytes that do not repeat (they barely shrink when deflated).
+std::string NoisyBytes(std::size_t size);
 // Any extra block: 2-byte tag, 2-byte size, data.
 std::string ExtraBlock(std::uint16_t tag, const std::string& data);
 

@@ -1,0 +1,82 @@
+#include "installer/install_log.h"
+
+#include <cstring>
+
+#include "installer/declared.h"
+#include "installer/gate_calls.h"
+
+namespace installer {
+namespace {
+
+constexpr char kLogName[] = "VarnelSetup.log";
+constexpr char kLogTitle[] = "Varnel卫士 安装日志";
+
+}  // namespace
+
+InstallLog& Log() {
+  static InstallLog log;
+  return log;
+}
+
+void InstallLog::Begin(const char* folder) {
+  text_.clear();
+  Line(kLogTitle);
+  Line(std::string("安装目录：") + (folder ? folder : ""));
+}
+
+void InstallLog::Line(const std::string& text) {
+  text_ += text;
+  text_ += "\r\n";
+}
+
+void InstallLog::Lines(const char* text) {
+  if (text) text_ += text;
+}
+
+const std::string& InstallLog::Path() {
+  if (path_.empty()) {
+    char folder[520] = {};
+    nx::Word n = CallDeclared(
+        kGetTempPathA, {static_cast<nx::Word>(sizeof folder), reinterpret_cast<nx::Word>(folder)});
+    path_ = n > 0 && n < sizeof folder ? std::string(folder, n) : std::string();
+    path_ += kLogName;  // without a temporary folder: next to the installer, its current folder
+  }
+  return path_;
+}
+
+bool InstallLog::Save() {
+  // The account as a byte array {1, n, bytes}, the form the write command takes.
+  const auto n = static_cast<std::int32_t>(text_.size());
+  auto* block = static_cast<std::int32_t*>(Gate().MemAlloc(8 + n));
+  block[0] = 1;
+  block[1] = n;
+  std::memcpy(block + 2, text_.data(), text_.size());
+  bool ok =
+      Call(kCoreLib, kWriteFile, {TextArg(Path().c_str()), nx::ArgSlot::Bytes(block)}).low != 0;
+  Free(block);
+  return ok;
+}
+
+std::string SystemReason(std::uint32_t code) {
+  constexpr nx::Word kFromSystem = 0x00001000;     // FORMAT_MESSAGE_FROM_SYSTEM
+  constexpr nx::Word kIgnoreInserts = 0x00000200;  // FORMAT_MESSAGE_IGNORE_INSERTS
+  char text[512] = {};
+  nx::Word n = CallDeclared(kFormatMessageA, {kFromSystem | kIgnoreInserts, 0, code, 0,
+                                              reinterpret_cast<nx::Word>(text), sizeof text, 0});
+  std::string reason(text, n < sizeof text ? n : 0);
+  while (!reason.empty() &&
+         (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
+    reason.pop_back();
+  if (reason.empty()) reason = "未知错误";
+  return reason + "（错误代码 " + std::to_string(code) + "）";
+}
+
+std::uint32_t LastError() {
+  return static_cast<std::uint32_t>(CallDeclared(kGetLastError, {}));
+}
+
+void BindLastError() {
+  LastError();
+}
+
+}  // namespace installer

@@ -1,0 +1,43 @@
+// The install log: a plain-text account of one install (what was written, unpacked and
+// registered, and each failure with its Windows error code), kept in the temporary folder so
+// that a failed install can be looked into after the installer has gone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace installer {
+
+class InstallLog {
+ public:
+  // Starts a new account for an install into `folder`; the file is written by Save().
+  void Begin(const char* folder);
+  // One line (ended by CR LF).
+  void Line(const std::string& text);
+  // Lines as they come, each ended by CR LF (as the archive library lists what it wrote).
+  void Lines(const char* text);
+  // Writes the whole account to Path(), replacing an earlier log. False when it could not be
+  // written.
+  bool Save();
+  // The log file: "VarnelSetup.log" in the temporary folder.
+  const std::string& Path();
+
+ private:
+  std::string text_;
+  std::string path_;
+};
+
+// The log of this run of the installer.
+InstallLog& Log();
+
+// A Windows error code as the log and the failure message show it: the system's text for it
+// (FormatMessage) followed by "（错误代码 n）".
+std::string SystemReason(std::uint32_t code);
+
+// The calling thread's last error, read through the declared GetLastError. Bind() calls it once
+// so that the function is bound before any command whose error is wanted (binding loads its
+// library, which sets the last error itself).
+std::uint32_t LastError();
+void BindLastError();
+
+}  // namespace installer
