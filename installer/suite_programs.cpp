@@ -12,7 +12,6 @@ namespace {
 // Every program the archive carries (the uninstaller among them): any of them may hold its own
 // image or the suite's libraries open.
 NX_CONST extern const char kSuiteScanner[] = "VarnelScan.exe";
-NX_CONST extern const char kSuiteInfo[] = "VarnelInfo.exe";
 NX_CONST extern const char kSuiteUninstaller[] = "xzcxa.exe";
 
 // How long each program's instances get to end, in milliseconds.
@@ -21,7 +20,7 @@ constexpr std::int32_t kWaitPerProgramMs = 5000;
 }  // namespace
 
 void EndRunningSuite() {
-  for (const char* program : {kMainProgramName, kSuiteScanner, kSuiteInfo, kSuiteUninstaller}) {
+  for (const char* program : {kMainProgramName, kSuiteScanner, kSuiteUninstaller}) {
     nx::ArgSlot left = Call(kAppLib, kEndProcessesAndWait,
                             {TextArg(program), nx::ArgSlot::Int(kWaitPerProgramMs)});
     if (left.AsInt() > 0) {

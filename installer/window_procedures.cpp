@@ -5,6 +5,7 @@
 #include "installer/gate_calls.h"
 #include "installer/globals.h"
 #include "installer/install_sequence.h"
+#include "installer/payload_check.h"
 #include "installer/single_instance.h"
 #include "installer/window_ids.h"
 
@@ -70,6 +71,8 @@ nx::ProcResult NX_STDCALL OnInstallClicked() {
     Call(kCoreLib, kMessageBox, {TextArg(kNoFolder), nx::ArgSlot::Int(0), TextArg(kHintCaption)});
     return kNoValue;
   }
+  // A damaged program file is refused before anything is ended or written.
+  if (!CheckPayloadOrRefuse()) return kNoValue;
   folder = ReadText(kFolderEdit, kContent);
   if (!IsAbsoluteFolder(folder)) {
     // It would be taken from the installer's own folder: the suite would land beside it.

@@ -32,6 +32,28 @@ stop_display() {
   if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; XVFB_PID=""; fi
 }
 
+# Windows draws the templates' Song fonts (宋体 SimSun, 新宋体 NSimSun) with its own Song face.
+# Wine has none and draws them with a wider fallback face, which clips texts at their labels'
+# edges; screenshots and pixel tests would then show what Windows never shows. So every prefix
+# maps those names to AR PL UMing (Debian's fonts-arphic-uming), a Song (Ming) face with the
+# same square full-width characters and close Latin widths.
+SONG_FONT="AR PL UMing CN"
+SONG_FONT_NAMES=(SimSun NSimSun 宋体 新宋体 SimSun-ExtB)
+song_font_replacements() {
+  local prefix="$1" reg face
+  reg="$(mktemp --suffix=.reg)"
+  {
+    printf '\xff\xfe'
+    {
+      printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+      printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+      for face in "${SONG_FONT_NAMES[@]}"; do printf '"%s"="%s"\r\n' "$face" "$SONG_FONT"; done
+    } | iconv -f UTF-8 -t UTF-16LE
+  } >"$reg"
+  WINEPREFIX="$prefix" "$WINE64" regedit /S "Z:$reg" >/dev/null 2>&1 || true
+  rm -f "$reg"
+}
+
 # A fresh Wine prefix at $1 (created up front so no test pays for it).
 fresh_prefix() {
   local prefix="$1"
@@ -39,6 +61,8 @@ fresh_prefix() {
   rm -rf "$prefix"
   mkdir -p "$prefix"
   WINEPREFIX="$prefix" WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE64" wineboot --init >/dev/null 2>&1 || true
+  WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w 2>/dev/null || true
+  song_font_replacements "$prefix"
   WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w 2>/dev/null || true
   # A persistent server: every test program then starts in well under a second.
   WINEPREFIX="$prefix" /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 || true

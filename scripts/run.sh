@@ -10,6 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 PROGRAM="$ROOT/dist/x86_64/VarnelSetup.exe"
 PREFIX="${NX_BUILD_ROOT:-$ROOT/build}/run-prefix"
 [ -d "$PREFIX" ] || fresh_prefix "$PREFIX"
+song_font_replacements "$PREFIX"  # also for a prefix made before the fonts were replaced
 export WINEPREFIX="$PREFIX" WINEDLLOVERRIDES="mscoree,mshtml="
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -19,8 +19,9 @@ PACKAGES=(
   cmake make python3 dpkg-dev xz-utils ca-certificates ccache
   # Wine on a virtual display, and the means to drive and photograph it
   wine wine64 xvfb xauth xdotool imagemagick
-  # code page 936 texts and glyphs
-  locales fonts-wqy-microhei
+  # code page 936 texts and glyphs; a Song (Ming) face that stands in for the Windows Song
+  # fonts under Wine (scripts/lib.sh: song_font_replacements)
+  locales fonts-wqy-microhei fonts-arphic-uming
   # tests
   googletest
   # native builds: fuzzing (clang + libFuzzer runtime) and the benchmark's references

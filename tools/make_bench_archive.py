@@ -32,7 +32,7 @@ UNPACKED_TOTAL = 26_990_471
 LEVEL = 6
 
 # (name, size); the last library takes what is left of the total.
-PROGRAMS = [("VarnelAnq.exe", 6_815_744), ("VarnelScan.exe", 4_194_304), ("VarnelInfo.exe", 2_621_440)]
+PROGRAMS = [("VarnelAnq.exe", 6_815_744), ("VarnelScan.exe", 4_194_304), ("xzcxa.exe", 2_621_440)]
 LIBRARIES = [
     ("VarnelCore.dll", 3_670_016),
     ("VarnelText.dll", 1_572_864),

@@ -7,7 +7,7 @@ namespace {
 const char* const kTexts[] = {
     "欢迎使用 Varnel卫士。",
     "文件校验：VarnelScan.exe 文件名 …（显示 CRC-32 与 SHA-256）",
-    "组件信息：VarnelInfo.exe（显示版本、系统与运行状态）",
+    "运行环境：",
     "启动时间：",
 };
 

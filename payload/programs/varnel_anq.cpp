@@ -1,6 +1,7 @@
 // VarnelAnq.exe, the suite's main program: a window titled "Varnel卫士" that shows the suite's
-// version, how to use its tools and when it was started, and stays until the user closes it.
-// It reads nothing from the command line and writes no file or registry value.
+// version, how to use its tools, the Windows it runs on and when it was started, and stays
+// until the user closes it. It reads nothing from the command line and writes no file or registry
+// value.
 #include <windows.h>
 
 #include <string.h>
@@ -11,6 +12,7 @@ namespace {
 
 constexpr char kClassName[] = "VarnelAnqMain";
 char g_started[32];
+char g_system[96];
 
 void Paint(HWND window) {
   PAINTSTRUCT ps;
@@ -27,6 +29,7 @@ void Paint(HWND window) {
     if (!line) break;
     char text[160];
     lstrcpynA(text, line, sizeof text);
+    if (i == 2) lstrcatA(text, g_system);   // "运行环境：" and the Windows version
     if (i == 3) lstrcatA(text, g_started);  // "启动时间：" and the time
     TextOutA(dc, 16, y, text, lstrlenA(text));
     y += 20;
@@ -52,6 +55,7 @@ LRESULT CALLBACK MainProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   VarnelFormatNow(g_started, sizeof g_started);
+  VarnelWindowsVersion(g_system, sizeof g_system);
   WNDCLASSA wc = {};
   wc.lpfnWndProc = &MainProc;
   wc.hInstance = instance;

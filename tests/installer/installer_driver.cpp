@@ -47,8 +47,8 @@ BOOL CALLBACK FindEdit(HWND hwnd, LPARAM lp) {
 
 }  // namespace
 
-bool InstallerDriver::Start() {
-  process_ = ChildProcess::Start("VarnelSetup.exe");
+bool InstallerDriver::Start(const std::string& program) {
+  process_ = ChildProcess::Start(program);
   if (!process_.Started()) return false;
   DWORD start = GetTickCount();
   while (GetTickCount() - start < 30000) {

@@ -36,8 +36,9 @@ enum InstallerControl : int {
 
 class InstallerDriver {
  public:
-  // Starts the installer and waits until its window is visible. False when it did not appear.
-  bool Start();
+  // Starts the installer (the one next to the tests unless a path is given) and waits until
+  // its window is visible. False when it did not appear.
+  bool Start(const std::string& program = "VarnelSetup.exe");
   ChildProcess& Process() { return process_; }
   HWND Window() const { return window_; }
   // The control with this id inside the installer's window (null when none).

@@ -4,6 +4,7 @@
 
 #include "installer/constants.h"
 #include "installer/declared.h"
+#include "installer/payload_check.h"
 #include "runtime/core/application.h"
 #include "runtime/core/gates.h"
 #include "runtime/libs/library_table.h"
@@ -14,6 +15,11 @@ namespace installer {
 const void* PayloadBlock() {
   alignas(4) static const unsigned char kBlock[] = {1, 0, 0, 0, 3, 0, 0, 0, 'z', 'i', 'p'};
   return kBlock;
+}
+
+// Its length and CRC-32, as the build computes them for the real payload.
+PayloadDigest ExpectedPayloadDigest() {
+  return {3, 0x421D9546u};
 }
 
 }  // namespace installer

@@ -80,6 +80,7 @@ TEST(SuiteArchive, HasTheInstallersLayout) {
   EXPECT_EQ(global.size_comment, 0u);
 
   int folders = 0, programs = 0, libraries = 0, pictures = 0;
+  bool carries_uninstaller = false;
   for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
     unz_file_info64 info;
     char name[260];
@@ -101,7 +102,7 @@ TEST(SuiteArchive, HasTheInstallersLayout) {
       programs += EndsWith(n, ".exe");
       libraries += EndsWith(n, ".dll");
       pictures += EndsWith(n, ".png");
-      EXPECT_NE(n, "Varnelweis/xzcxa.exe");  // the uninstaller the entry names is not carried
+      carries_uninstaller = carries_uninstaller || n == "Varnelweis/xzcxa.exe";
     }
   }
   unzClose(zip);
@@ -109,6 +110,7 @@ TEST(SuiteArchive, HasTheInstallersLayout) {
   EXPECT_EQ(programs, 3);
   EXPECT_EQ(libraries, 9);
   EXPECT_EQ(pictures, 3);
+  EXPECT_TRUE(carries_uninstaller) << "the uninstaller the uninstall entry names";
 
   // Local headers one after another from the first byte, none with an extra field; the end
   // record closes the file with no comment.

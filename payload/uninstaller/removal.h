@@ -1,0 +1,24 @@
+// Removing the installation's files and folders, and nothing else: only the archive's entries
+// are deleted, so files a user put into the folder stay, and with them the folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "payload/uninstaller/install.h"
+
+namespace varnel {
+
+struct RemovalReport {
+  // One line per file that is still there: its path and the system's reason (in use, denied).
+  std::vector<std::string> failures;
+  // Whether the top folder is still there (it holds something that is not the installation's).
+  bool folder_kept = false;
+};
+
+// Deletes the installation's files; the uninstaller's own file only when all others went, so
+// an installation that could not be removed whole can be uninstalled again once the files are
+// free. Then the installation's folders that ended up empty are removed, deepest first.
+RemovalReport RemoveInstallation(const Install& install);
+
+}  // namespace varnel

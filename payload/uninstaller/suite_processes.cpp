@@ -1,0 +1,81 @@
+#include "payload/uninstaller/suite_processes.h"
+
+#include <tlhelp32.h>
+
+#include <string>
+#include <vector>
+
+#include "payload/uninstaller/paths.h"
+
+namespace varnel {
+namespace {
+
+bool EndsWithExe(const char* name) {
+  std::string text = name;
+  return text.size() > 4 && SameName(text.substr(text.size() - 4), ".exe");
+}
+
+// The full path of the process's program file, or "" when it cannot be asked.
+std::string ImageOf(DWORD pid) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!process) return std::string();
+  char image[MAX_PATH * 4] = {};
+  DWORD size = sizeof image;
+  BOOL ok = QueryFullProcessImageNameA(process, 0, image, &size);
+  CloseHandle(process);
+  return ok ? std::string(image, size) : std::string();
+}
+
+bool IsInstalledProgram(const Install& install, const std::string& image) {
+  if (image.empty()) return false;
+  for (const InstalledEntry& entry : kInstalledEntries) {
+    if (!entry.folder && EndsWithExe(entry.name) && SamePath(install.PathOf(entry), image))
+      return true;
+  }
+  return false;
+}
+
+// Ends the installation's programs running now; returns their handles, to wait on.
+std::vector<HANDLE> EndRunningPrograms(const Install& install) {
+  std::vector<HANDLE> ended;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return ended;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  const DWORD self = GetCurrentProcessId();
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (entry.th32ProcessID == self || entry.th32ProcessID == 0) continue;
+    if (!IsInstalledProgram(install, ImageOf(entry.th32ProcessID))) continue;
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID);
+    if (!process) continue;
+    // Ended outright: the suite's programs keep no state that a graceful close would save.
+    if (TerminateProcess(process, 1)) {
+      ended.push_back(process);
+    } else {
+      CloseHandle(process);
+    }
+  }
+  CloseHandle(snapshot);
+  return ended;
+}
+
+}  // namespace
+
+int EndInstalledPrograms(const Install& install, DWORD wait_ms) {
+  const DWORD start = GetTickCount();
+  int count = 0;
+  // A second look catches a program that one of the ended ones started meanwhile.
+  for (int round = 0; round < 3; ++round) {
+    std::vector<HANDLE> ended = EndRunningPrograms(install);
+    if (ended.empty()) break;
+    count += static_cast<int>(ended.size());
+    for (HANDLE process : ended) {
+      DWORD spent = GetTickCount() - start;
+      WaitForSingleObject(process, spent < wait_ms ? wait_ms - spent : 0);
+      CloseHandle(process);
+    }
+  }
+  return count;
+}
+
+}  // namespace varnel

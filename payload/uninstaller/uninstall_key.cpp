@@ -1,0 +1,50 @@
+#include "payload/uninstaller/uninstall_key.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "payload/uninstaller/paths.h"
+
+namespace varnel {
+namespace {
+
+constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu";
+
+}  // namespace
+
+std::string ProgramOfCommand(const std::string& command) {
+  std::size_t start = command.find_first_not_of(" \t");
+  if (start == std::string::npos) return std::string();
+  if (command[start] == '"') {
+    std::size_t end = command.find('"', start + 1);
+    return command.substr(start + 1,
+                          end == std::string::npos ? std::string::npos : end - start - 1);
+  }
+  std::size_t end = command.find_last_not_of(" \t");
+  return command.substr(start, end - start + 1);
+}
+
+KeyOwner OwnerOfUninstallKey(const Install& install) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    return KeyOwner::kNone;
+  std::vector<char> value(4096, 0);
+  DWORD size = static_cast<DWORD>(value.size() - 1), type = 0;
+  LONG status = RegQueryValueExA(key, "UninstallString", nullptr, &type,
+                                 reinterpret_cast<BYTE*>(value.data()), &size);
+  RegCloseKey(key);
+  if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+    return KeyOwner::kAnother;
+  std::string program = ProgramOfCommand(std::string(value.data(), strnlen(value.data(), size)));
+  return SamePath(program, install.UninstallerPath()) ? KeyOwner::kThis : KeyOwner::kAnother;
+}
+
+bool DeleteUninstallKey(std::string* reason) {
+  LONG status = RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+  if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return true;
+  *reason = ErrorText(static_cast<unsigned long>(status));
+  return false;
+}
+
+}  // namespace varnel

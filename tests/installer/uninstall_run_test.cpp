@@ -1,0 +1,600 @@
+// The suite's uninstaller run as Windows runs it: the UninstallString of the installed programs
+// list, started as a command line. It asks, ends the installation's programs, removes exactly
+// what the installer unpacked and the uninstall entry, and says how it went.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "payload/installed_entries.h"
+#include "tests/installer/installer_driver.h"
+#include "tests/support/dialogs.h"
+#include "tests/support/test_paths.h"
+
+namespace nxtest {
+namespace {
+
+constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu";
+constexpr char kCaption[] = "Varnel卫士 卸载";
+constexpr char kConfirm[] = "您确定要完全卸载《Varnel卫士》及其所有组件吗？";
+constexpr char kRemoved[] = "《Varnel卫士》已从您的计算机中卸载。";
+constexpr char kFolderKept[] = "安装文件夹中还有不属于《Varnel卫士》的文件，已为您保留：";
+constexpr char kNothing[] = "没有需要卸载的内容：此处没有安装《Varnel卫士》，或它已被卸载。";
+constexpr char kNotRemoved[] =
+    "《Varnel卫士》未能完全卸载。以下文件无法删除（可能正被其他程序使用）：";
+
+// --- registry ------------------------------------------------------------------------------
+
+std::string RegistryText(const char* name) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return "<no key>";
+  char value[1024] = {};
+  DWORD size = sizeof value - 1, type = 0;
+  LONG status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  if (status != ERROR_SUCCESS) return "<no value>";
+  return type == REG_SZ ? std::string(value) : "<not a string>";
+}
+
+bool UninstallKeyExists() {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(key);
+  return true;
+}
+
+void WriteUninstallString(const std::string& command) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_WRITE, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, "UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                 static_cast<DWORD>(command.size() + 1));
+  RegCloseKey(key);
+}
+
+// The files Windows deletes when it next starts (MoveFileEx with MOVEFILE_DELAY_UNTIL_REBOOT).
+std::vector<std::string> PendingDeletions() {
+  std::vector<std::string> names;
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager", 0,
+                    KEY_READ, &key) != ERROR_SUCCESS)
+    return names;
+  std::vector<char> value(1 << 16, 0);
+  DWORD size = static_cast<DWORD>(value.size() - 2), type = 0;
+  if (RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, &type,
+                       reinterpret_cast<BYTE*>(value.data()), &size) == ERROR_SUCCESS) {
+    // Pairs of source and target; an empty target means "delete".
+    for (const char* p = value.data(); p < value.data() + size && *p;) {
+      std::string source = p;
+      p += source.size() + 1;
+      std::string target = p;
+      p += target.size() + 1;
+      if (target.empty()) names.push_back(source);
+    }
+  }
+  RegCloseKey(key);
+  return names;
+}
+
+// --- files and processes ---------------------------------------------------------------------
+
+// Every file and folder below `folder`, relative to it, sorted; folders end with "\".
+std::vector<std::string> Tree(const std::string& folder) {
+  std::vector<std::string> out;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return out;
+  do {
+    std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      out.push_back(name + "\\");
+      for (const std::string& inner : Tree(folder + "\\" + name))
+        out.push_back(name + "\\" + inner);
+    } else {
+      out.push_back(name);
+    }
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The archive's entries as paths below `parent` (the folder the installer unpacked into), with
+// no trailing separator.
+std::vector<std::string> EntryPaths(const std::string& parent) {
+  std::vector<std::string> paths;
+  for (const varnel::InstalledEntry& entry : varnel::kInstalledEntries) {
+    std::string name = entry.name;
+    std::replace(name.begin(), name.end(), '/', '\\');
+    if (name.back() == '\\') name.pop_back();
+    paths.push_back(parent + "\\" + name);
+  }
+  return paths;
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeout_ms) {
+  DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > timeout_ms) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+// A process started from a command line alone, as Windows starts an UninstallString: the
+// system finds the program in it (quoted or not).
+class CommandProcess {
+ public:
+  explicit CommandProcess(const std::string& command) {
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back(0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info_)) {
+      info_ = {};
+    }
+  }
+  ~CommandProcess() {
+    if (!info_.hProcess) return;
+    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info_.hProcess, 1);
+    CloseHandle(info_.hProcess);
+    CloseHandle(info_.hThread);
+  }
+  CommandProcess(const CommandProcess&) = delete;
+  CommandProcess& operator=(const CommandProcess&) = delete;
+
+  bool Started() const { return info_.hProcess != nullptr; }
+  DWORD Id() const { return info_.dwProcessId; }
+  bool Wait(DWORD ms) const { return WaitForSingleObject(info_.hProcess, ms) == WAIT_OBJECT_0; }
+  DWORD ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return code;
+  }
+
+ private:
+  PROCESS_INFORMATION info_ = {};
+};
+
+// A process found by id (the uninstaller's copy, the suite's main program), kept open so its
+// end can be seen after it ended.
+class SeenProcess {
+ public:
+  explicit SeenProcess(DWORD pid)
+      : handle_(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE,
+                            FALSE, pid)) {}
+  ~SeenProcess() {
+    if (handle_) CloseHandle(handle_);
+  }
+  SeenProcess(const SeenProcess&) = delete;
+  SeenProcess& operator=(const SeenProcess&) = delete;
+
+  bool Valid() const { return handle_ != nullptr; }
+  void End() {
+    if (Running()) TerminateProcess(handle_, 1);
+    Wait(5000);
+  }
+  bool Running() const { return handle_ && WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT; }
+  bool Wait(DWORD ms) const { return WaitForSingleObject(handle_, ms) == WAIT_OBJECT_0; }
+  DWORD ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(handle_, &code);
+    return code;
+  }
+  std::string Image() const {
+    char image[MAX_PATH * 2] = {};
+    DWORD size = sizeof image;
+    return QueryFullProcessImageNameA(handle_, 0, image, &size) ? std::string(image, size) : "";
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+struct DialogSearch {
+  std::string title;
+  DWORD other_than;
+  HWND found;
+};
+
+BOOL CALLBACK FindTitledDialog(HWND window, LPARAM lp) {
+  auto* search = reinterpret_cast<DialogSearch*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid != search->other_than && IsWindowVisible(window) && ClassName(window) == "#32770" &&
+      WindowText(window) == search->title) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The message box with this caption that a process other than `other_than` shows: the
+// uninstaller's copy in the temporary folder, whose id only the system knows.
+HWND WaitForDialogTitled(const std::string& title, DWORD other_than, DWORD timeout_ms = 60000) {
+  DialogSearch search = {title, other_than, nullptr};
+  WaitUntil(
+      [&] {
+        EnumWindows(FindTitledDialog, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+      },
+      timeout_ms);
+  return search.found;
+}
+
+DWORD ProcessOf(HWND window) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  return pid;
+}
+
+struct MainWindowSearch {
+  std::string image;
+  HWND found;
+};
+
+BOOL CALLBACK FindMainWindow(HWND window, LPARAM lp) {
+  auto* search = reinterpret_cast<MainWindowSearch*>(lp);
+  if (ClassName(window) != "VarnelAnqMain" || !IsWindowVisible(window)) return TRUE;
+  SeenProcess process(ProcessOf(window));
+  const std::string image = process.Image();
+  if (_stricmp(image.c_str(), search->image.c_str()) != 0) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+// The suite's main window shown by the program at `image`.
+HWND MainWindowOf(const std::string& image) {
+  MainWindowSearch search = {image, nullptr};
+  EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void CopyTree(const std::string& from, const std::string& to) {
+  CreateDirectoryA(to.c_str(), nullptr);
+  for (const std::string& item : Tree(from)) {
+    if (item.back() == '\\') {
+      CreateDirectoryA((to + "\\" + item).c_str(), nullptr);
+    } else {
+      CopyFileA((from + "\\" + item).c_str(), (to + "\\" + item).c_str(), FALSE);
+    }
+  }
+}
+
+// Ends every process whose program lies below `folder`.
+void EndProcessesBelow(const std::string& folder);
+
+class Uninstalling : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+    uninstaller_ = TestBinFolder() + "\\xzcxa.exe";
+    ASSERT_TRUE(FileExists(uninstaller_));
+  }
+  void TearDown() override {
+    for (DWORD pid : copies_) SeenProcess(pid).End();
+    for (const std::string& copy : copy_files_) DeleteFileA(copy.c_str());
+    EndProcessesBelow(temp_.Path());
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+  }
+
+  // Installs into `folder` (with a trailing backslash) with the real installer.
+  void Install(const std::string& folder) {
+    InstallerDriver installer;
+    ASSERT_TRUE(installer.Start()) << "the installer window did not appear";
+    installer.SetFolder(folder);
+    installer.Click(installer.Control(kInstallButton));
+    ASSERT_TRUE(installer.Process().Wait(120000)) << "the installer did not finish";
+    ASSERT_EQ(installer.Process().ExitCode(), 0u);
+    ASSERT_TRUE(FileExists(folder + "Varnelweis\\xzcxa.exe")) << "the uninstaller is installed";
+  }
+
+  // Runs the uninstall entry's command as Windows does, answers its question with `answer` and
+  // returns the process (ended).
+  void RunEntryAndAnswer(int answer) {
+    const std::string command = RegistryText("UninstallString");
+    original_ = std::make_unique<CommandProcess>(command);
+    ASSERT_TRUE(original_->Started()) << command;
+    HWND question = WaitForDialog(original_->Id());
+    ASSERT_NE(question, nullptr) << "no question";
+    EXPECT_EQ(WindowText(question), kCaption);
+    EXPECT_EQ(MessageBoxText(question), kConfirm);
+    EXPECT_NE(GetDlgItem(question, IDYES), nullptr);
+    EXPECT_NE(GetDlgItem(question, IDNO), nullptr);
+    before_answer_();
+    PressDialogButton(question, answer);
+    ASSERT_TRUE(original_->Wait(20000)) << "the uninstaller started from the entry did not end";
+  }
+
+  // The outcome the uninstaller's copy shows; remembers the copy to end and remove it later.
+  HWND Outcome() {
+    HWND box = WaitForDialogTitled(kCaption, original_ ? original_->Id() : 0);
+    if (box) {
+      copies_.push_back(ProcessOf(box));
+      SeenProcess copy(ProcessOf(box));
+      copy_files_.push_back(copy.Image());
+    }
+    return box;
+  }
+
+  // Presses OK on the outcome and returns the copy's exit code.
+  DWORD Dismiss(HWND box) {
+    SeenProcess copy(ProcessOf(box));
+    PressDialogButton(box, IDOK);
+    if (!copy.Wait(20000)) return STILL_ACTIVE;
+    return copy.ExitCode();
+  }
+
+  TempFolder temp_;
+  std::string uninstaller_;
+  std::unique_ptr<CommandProcess> original_;
+  std::function<void()> before_answer_ = [] {};
+  std::vector<DWORD> copies_;
+  std::vector<std::string> copy_files_;
+};
+
+void EndProcessesBelow(const std::string& folder) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return;
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    SeenProcess process(entry.th32ProcessID);
+    if (!process.Valid()) continue;
+    const std::string image = process.Image();
+    if (_strnicmp(image.c_str(), folder.c_str(), folder.size()) != 0) continue;
+    process.End();
+  }
+  CloseHandle(snapshot);
+}
+
+// The whole lifecycle a user goes through: install, use, add a file of their own, uninstall
+// from the list of installed programs.
+TEST_F(Uninstalling, FromTheEntryRemovesExactlyWhatWasInstalledAfterEndingTheSuite) {
+  // A space in the folder: an unquoted UninstallString must still start the uninstaller.
+  const std::string folder = temp_.File("Varnel 安全\\");
+  ASSERT_NO_FATAL_FAILURE(Install(folder));
+  const std::string top = folder + "Varnelweis";
+  const std::vector<std::string> installed = Tree(top);
+  ASSERT_EQ(installed.size(), 16u) << "15 files and the pictures folder";
+
+  // The installer started the suite's main program from the installation.
+  HWND main_window = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (main_window = MainWindowOf(top + "\\VarnelAnq.exe")) != nullptr; }, 20000));
+  SeenProcess main_program(ProcessOf(main_window));
+  ASSERT_TRUE(main_program.Running());
+  // The same program run from another folder is not this installation's and goes on.
+  const std::string elsewhere = temp_.File("elsewhere");
+  CreateDirectoryA(elsewhere.c_str(), nullptr);
+  CopyTree(top, elsewhere + "\\Varnelweis");
+  ChildProcess other = ChildProcess::Start(elsewhere + "\\Varnelweis\\VarnelAnq.exe");
+  ASSERT_TRUE(other.Started());
+  ASSERT_TRUE(WaitUntil(
+      [&] { return MainWindowOf(elsewhere + "\\Varnelweis\\VarnelAnq.exe") != nullptr; }, 20000));
+
+  // Files of the user's: one in the installation folder, one beside it.
+  WriteWholeFile(top + "\\我的笔记.txt", "mine");
+  WriteWholeFile(folder + "readme.txt", "mine too");
+
+  before_answer_ = [&] {
+    EXPECT_TRUE(main_program.Running()) << "nothing is ended before the user has said yes";
+  };
+  ASSERT_NO_FATAL_FAILURE(RunEntryAndAnswer(IDYES));
+  EXPECT_EQ(original_->ExitCode(), 0u);
+  HWND outcome = Outcome();
+  ASSERT_NE(outcome, nullptr) << "no outcome";
+  EXPECT_FALSE(main_program.Running()) << "the suite's main program was ended";
+  EXPECT_EQ(MessageBoxText(outcome), std::string(kRemoved) + "\n\n" + kFolderKept + "\n" + top);
+
+  for (const std::string& path : EntryPaths(folder.substr(0, folder.size() - 1))) {
+    if (path == top) continue;
+    EXPECT_FALSE(FileExists(path)) << path << " is still there";
+  }
+  EXPECT_EQ(Tree(top), std::vector<std::string>{"我的笔记.txt"})
+      << "the user's file stays, and with it the folder";
+  EXPECT_EQ(ReadWholeFile(folder + "readme.txt"), "mine too");
+  EXPECT_FALSE(UninstallKeyExists());
+  EXPECT_TRUE(other.ExitCode() == STILL_ACTIVE) << "the other folder's program was left alone";
+  EXPECT_EQ(Tree(elsewhere + "\\Varnelweis"), installed);
+
+  // The copy in the temporary folder has Windows delete it at the next start, and ends.
+  const std::string copy_image = copy_files_.back();
+  EXPECT_EQ(Dismiss(outcome), 0u);
+  const auto pending = PendingDeletions();
+  EXPECT_TRUE(std::any_of(pending.begin(), pending.end(),
+                          [&](const std::string& name) {
+                            return name.size() >= copy_image.size() &&
+                                   _stricmp(name.c_str() + name.size() - copy_image.size(),
+                                            copy_image.c_str()) == 0;
+                          }))
+      << copy_image << " is not to be deleted at the next start";
+}
+
+TEST_F(Uninstalling, TheFolderGoesWhenEmptyAndASecondRunSaysThereIsNothingToRemove) {
+  const std::string folder = temp_.File("suite\\");
+  ASSERT_NO_FATAL_FAILURE(Install(folder));
+  const std::string command = RegistryText("UninstallString");
+  ASSERT_NO_FATAL_FAILURE(RunEntryAndAnswer(IDYES));
+  HWND outcome = Outcome();
+  ASSERT_NE(outcome, nullptr);
+  EXPECT_EQ(MessageBoxText(outcome), kRemoved);
+  EXPECT_EQ(Dismiss(outcome), 0u);
+  EXPECT_FALSE(FileExists(folder + "Varnelweis")) << "the emptied folder is removed";
+  EXPECT_TRUE(FileExists(folder)) << "the folder the user chose is not the installer's";
+
+  // The entry's command names a program that is gone, as it would for Windows.
+  CommandProcess again(command);
+  EXPECT_FALSE(again.Started());
+
+  // A copy of the uninstaller where nothing is installed any more says so and removes nothing.
+  CreateDirectoryA((folder + "Varnelweis").c_str(), nullptr);
+  WriteWholeFile(folder + "Varnelweis\\我的笔记.txt", "mine");
+  ASSERT_TRUE(CopyFileA(uninstaller_.c_str(), (folder + "Varnelweis\\xzcxa.exe").c_str(), FALSE));
+  ChildProcess second = ChildProcess::Start(folder + "Varnelweis\\xzcxa.exe");
+  ASSERT_TRUE(second.Started());
+  HWND box = WaitForDialog(second.Id());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(WindowText(box), kCaption);
+  EXPECT_EQ(MessageBoxText(box), kNothing);
+  PressDialogButton(box, IDOK);
+  ASSERT_TRUE(second.Wait(20000));
+  EXPECT_EQ(second.ExitCode(), 2u);
+  EXPECT_EQ(Tree(folder + "Varnelweis"), (std::vector<std::string>{"xzcxa.exe", "我的笔记.txt"}));
+}
+
+TEST_F(Uninstalling, NoLeavesEverythingAsItWas) {
+  const std::string folder = temp_.File("suite\\");
+  ASSERT_NO_FATAL_FAILURE(Install(folder));
+  const std::vector<std::string> installed = Tree(folder + "Varnelweis");
+  HWND main_window = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (main_window = MainWindowOf(folder + "Varnelweis\\VarnelAnq.exe")) != nullptr; },
+      20000));
+  SeenProcess main_program(ProcessOf(main_window));
+
+  ASSERT_NO_FATAL_FAILURE(RunEntryAndAnswer(IDNO));
+  EXPECT_EQ(original_->ExitCode(), 1u);
+  Sleep(500);
+  EXPECT_EQ(WaitForDialogTitled(kCaption, 0, 500), nullptr) << "nothing more is said";
+  EXPECT_EQ(Tree(folder + "Varnelweis"), installed);
+  EXPECT_TRUE(UninstallKeyExists());
+  EXPECT_TRUE(main_program.Running());
+}
+
+// A file another program holds cannot be deleted: it is named, and the uninstaller and the
+// entry stay so that the user can uninstall again once it is free.
+TEST_F(Uninstalling, AFileInUseIsNamedAndTheUninstallCanBeRepeated) {
+  const std::string folder = temp_.File("suite\\");
+  ASSERT_NO_FATAL_FAILURE(Install(folder));
+  const std::string held = folder + "Varnelweis\\VarnelCrc.dll";
+  HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+
+  ASSERT_NO_FATAL_FAILURE(RunEntryAndAnswer(IDYES));
+  HWND outcome = Outcome();
+  ASSERT_NE(outcome, nullptr);
+  const std::string text = MessageBoxText(outcome);
+  EXPECT_EQ(text.rfind(std::string(kNotRemoved) + "\n" + held + "：", 0), 0u) << text;
+  EXPECT_EQ(Dismiss(outcome), 3u);
+  EXPECT_EQ(Tree(folder + "Varnelweis"), (std::vector<std::string>{"VarnelCrc.dll", "xzcxa.exe"}));
+  EXPECT_EQ(RegistryText("UninstallString"), folder + "Varnelweis\\xzcxa.exe");
+
+  CloseHandle(holder);
+  ASSERT_NO_FATAL_FAILURE(RunEntryAndAnswer(IDYES));
+  outcome = Outcome();
+  ASSERT_NE(outcome, nullptr);
+  EXPECT_EQ(MessageBoxText(outcome), kRemoved);
+  EXPECT_EQ(Dismiss(outcome), 0u);
+  EXPECT_FALSE(FileExists(folder + "Varnelweis"));
+  EXPECT_FALSE(UninstallKeyExists());
+}
+
+// --- what the uninstaller never touches (a made-up installation: files by the entries' names)
+
+void MakeInstallation(const std::string& parent, const std::string& uninstaller) {
+  CreateDirectoryA(parent.c_str(), nullptr);
+  for (const varnel::InstalledEntry& entry : varnel::kInstalledEntries) {
+    std::string path = parent + "\\" + entry.name;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    if (entry.folder) {
+      CreateDirectoryA(path.c_str(), nullptr);
+    } else if (path.size() > 10 && path.compare(path.size() - 10, 10, "\\xzcxa.exe") == 0) {
+      CopyFileA(uninstaller.c_str(), path.c_str(), FALSE);
+    } else {
+      WriteWholeFile(path, "installed");
+    }
+  }
+}
+
+TEST_F(Uninstalling, OutsideAFolderNamedVarnelweisItRemovesNothing) {
+  // The uninstaller beside the installation's files, not in its top folder.
+  const std::string folder = temp_.File("loose");
+  MakeInstallation(folder, uninstaller_);
+  const std::string loose = folder + "\\xzcxa.exe";
+  ASSERT_TRUE(CopyFileA(uninstaller_.c_str(), loose.c_str(), FALSE));
+  for (const char* name : {"VarnelAnq.exe", "VarnelCore.dll"})
+    WriteWholeFile(folder + "\\" + name, "not installed here");
+  const std::vector<std::string> before = Tree(folder);
+
+  ChildProcess run = ChildProcess::Start(loose);
+  ASSERT_TRUE(run.Started());
+  HWND box = WaitForDialog(run.Id());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(MessageBoxText(box), kNothing);
+  PressDialogButton(box, IDOK);
+  ASSERT_TRUE(run.Wait(20000));
+  EXPECT_EQ(run.ExitCode(), 2u);
+  EXPECT_EQ(Tree(folder), before);
+}
+
+TEST_F(Uninstalling, AnEntryOfAnInstallationInAnotherFolderStays) {
+  const std::string ours = temp_.File("ours");
+  MakeInstallation(ours, uninstaller_);
+  const std::string theirs = temp_.File("theirs") + "\\Varnelweis\\xzcxa.exe";
+  WriteUninstallString("\"" + theirs + "\"");
+
+  ChildProcess run = ChildProcess::Start(ours + "\\Varnelweis\\xzcxa.exe");
+  ASSERT_TRUE(run.Started());
+  HWND question = WaitForDialog(run.Id());
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(MessageBoxText(question), kConfirm);
+  PressDialogButton(question, IDYES);
+  ASSERT_TRUE(run.Wait(20000));
+  HWND outcome = WaitForDialogTitled(kCaption, run.Id());
+  ASSERT_NE(outcome, nullptr);
+  copies_.push_back(ProcessOf(outcome));
+  copy_files_.push_back(SeenProcess(ProcessOf(outcome)).Image());
+  EXPECT_EQ(MessageBoxText(outcome), kRemoved);
+  EXPECT_EQ(Dismiss(outcome), 0u);
+  EXPECT_FALSE(FileExists(ours + "\\Varnelweis"));
+  EXPECT_EQ(RegistryText("UninstallString"), "\"" + theirs + "\"")
+      << "another installation's entry is not ours to remove";
+}
+
+// The uninstall entry's command may be quoted (a path with spaces is unsafe unquoted); the
+// uninstaller started from it recognises its own entry either way.
+TEST_F(Uninstalling, AQuotedEntryIsRecognisedAsItsOwn) {
+  const std::string parent = temp_.File("with space");
+  MakeInstallation(parent, uninstaller_);
+  const std::string program = parent + "\\Varnelweis\\xzcxa.exe";
+  WriteUninstallString("\"" + program + "\"");
+  ASSERT_NO_FATAL_FAILURE(RunEntryAndAnswer(IDYES));
+  HWND outcome = Outcome();
+  ASSERT_NE(outcome, nullptr);
+  EXPECT_EQ(MessageBoxText(outcome), kRemoved);
+  EXPECT_EQ(Dismiss(outcome), 0u);
+  EXPECT_FALSE(FileExists(parent + "\\Varnelweis"));
+  EXPECT_FALSE(UninstallKeyExists());
+}
+
+// Windows asks for an administrator before the uninstaller starts: it removes files below
+// Program Files and the machine's uninstall entry.
+TEST(UninstallerProgram, AsksForAnAdministratorThroughItsManifest) {
+  const std::string program = TestBinFolder() + "\\xzcxa.exe";
+  HMODULE image = LoadLibraryExA(program.c_str(), nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(image, nullptr);
+  HRSRC found = FindResourceA(image, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+  ASSERT_NE(found, nullptr) << "the process manifest";
+  const auto* bytes = static_cast<const char*>(LockResource(LoadResource(image, found)));
+  const std::string manifest(bytes, SizeofResource(image, found));
+  FreeLibrary(image);
+  EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"requireAdministrator\""),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace nxtest
