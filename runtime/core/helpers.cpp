@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "runtime/core/application.h"
 #include "runtime/core/memory.h"
+#include "runtime/core/runtime_error.h"
 
 namespace nx {
 namespace {
@@ -50,12 +53,50 @@ char* FindFileHelper(const char* pattern, std::uint32_t attributes, Word* handle
 }
 
 void MakeArrayWritable(std::int32_t element_size, void** variable) {
-  if (!*variable || !Application::Get().InConstants(*variable)) return;
-  ArrayView view{static_cast<const std::int32_t*>(*variable)};
-  std::size_t bytes =
-      view.HeaderBytes() + static_cast<std::size_t>(view.ElementCount()) * element_size;
-  void* copy = MemAlloc(static_cast<std::int32_t>(bytes));
-  std::memcpy(copy, *variable, bytes);
+  const Application& app = Application::Get();
+  if (!*variable || !app.InConstants(*variable)) return;
+  // The block's header says how big it is, but the header is data: only what lies inside the
+  // constant segment is read, and a size that runs past the segment's end is copied as far as
+  // the segment goes, the rest of the new block zeroed.
+  const auto* from = static_cast<const std::uint8_t*>(*variable);
+  const auto available = static_cast<std::uint64_t>(app.ConstantsEnd() - from);
+  auto word_at = [&](std::uint64_t offset) -> std::int64_t {
+    if (offset + 4 > available) return 0;
+    std::int32_t v;
+    std::memcpy(&v, from + offset, sizeof v);
+    return v;
+  };
+  std::int64_t dimensions = std::max<std::int64_t>(word_at(0), 0);
+  std::uint64_t header = 4 * (1 + static_cast<std::uint64_t>(dimensions));
+  // Sizes are multiplied in 64 bits and capped: anything above the largest block is refused
+  // by the allocation below as it would be for any other size.
+  constexpr std::uint64_t kLargest = 0x7FFFFFFF;
+  std::uint64_t elements = dimensions > 0 ? 1 : 0;
+  for (std::int64_t d = 0; d < dimensions && header <= kLargest && elements != 0; ++d) {
+    std::int64_t size = word_at(4 * (1 + static_cast<std::uint64_t>(d)));
+    // Both factors are at most 2^31, so the product fits before it is capped.
+    elements = size <= 0 ? 0
+                         : std::min<std::uint64_t>(elements * static_cast<std::uint64_t>(size),
+                                                   kLargest + 1);
+  }
+  std::uint64_t per_element = element_size > 0 ? static_cast<std::uint64_t>(element_size) : 0;
+  std::uint64_t bytes = header;
+  if (per_element != 0 && elements > (kLargest + 1) / per_element) {
+    bytes = kLargest + 1;
+  } else {
+    bytes += elements * per_element;
+  }
+  if (bytes > kLargest) {
+    // Larger than any block can be: the same report as any other failed allocation, naming the
+    // largest size the message can show.
+    char message[64];
+    std::snprintf(message, sizeof message, kMsgAllocFailed, static_cast<int>(kLargest));
+    ReportRuntimeError(message, 0);
+  }
+  auto* copy = static_cast<std::uint8_t*>(MemAlloc(static_cast<std::int32_t>(bytes)));
+  std::uint64_t inside = std::min(bytes, available);
+  std::memcpy(copy, from, static_cast<std::size_t>(inside));
+  std::memset(copy + inside, 0, static_cast<std::size_t>(bytes - inside));
   *variable = copy;
 }
 

@@ -126,14 +126,21 @@ std::size_t IdleListSize() {
 }
 
 void RunIdleLists() {
-  for (std::size_t i = g_idle.windows.size(); i-- > 0;) {
-    if (i >= g_idle.windows.size()) continue;  // a procedure shortened the lists
-    if (IsWindow(g_idle.windows[i])) {
-      g_idle.procedures[i](g_idle.arguments[i]);
+  // A procedure may unregister any entry, its own or another, or register new ones: positions
+  // shift under the pass. The pass therefore walks the windows as they were when it began,
+  // last first, and finds each one's entry afresh: an entry removed meanwhile is skipped, none
+  // is visited twice, and one added meanwhile waits for the next pass.
+  const std::vector<HWND> pass = g_idle.windows;
+  for (std::size_t k = pass.size(); k-- > 0;) {
+    auto at = std::find(g_idle.windows.begin(), g_idle.windows.end(), pass[k]);
+    if (at == g_idle.windows.end()) continue;
+    auto i = at - g_idle.windows.begin();
+    if (IsWindow(pass[k])) {
+      g_idle.procedures[static_cast<std::size_t>(i)](g_idle.arguments[static_cast<std::size_t>(i)]);
     } else {
-      g_idle.windows.erase(g_idle.windows.begin() + static_cast<std::ptrdiff_t>(i));
-      g_idle.procedures.erase(g_idle.procedures.begin() + static_cast<std::ptrdiff_t>(i));
-      g_idle.arguments.erase(g_idle.arguments.begin() + static_cast<std::ptrdiff_t>(i));
+      g_idle.windows.erase(at);
+      g_idle.procedures.erase(g_idle.procedures.begin() + i);
+      g_idle.arguments.erase(g_idle.arguments.begin() + i);
     }
   }
 }

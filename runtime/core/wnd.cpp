@@ -58,10 +58,18 @@ HWND Wnd::Create(DWORD ex_style, const char* class_name, const char* title, DWOR
                  int y, int width, int height, HWND parent, HMENU menu_or_id) {
   Wnd* outer = t_creating;
   t_creating = this;
+  creating_ = true;
   HWND hwnd = CreateWindowExA(ex_style, class_name, title, style, x, y, width, height, parent,
                               menu_or_id, GetModuleHandleA(nullptr), nullptr);
+  creating_ = false;
   t_creating = outer;
-  if (!hwnd) Detach();
+  if (!hwnd) {
+    // The window was refused (its WM_NCCREATE or WM_CREATE failed) after it may already have
+    // been bound and seen WM_NCDESTROY: the caller still owns the object and deletes it, so it
+    // must not end itself as well.
+    final_pending_ = false;
+    Detach();
+  }
   return hwnd;
 }
 
@@ -112,15 +120,38 @@ bool Wnd::Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
       return false;
   }
   Wnd* target = FromHandle(child);
-  return target && target->OnReflectedMessage(msg, wp, lp, result);
+  if (!target) return false;
+  // The child is handling a message of its own now: an event procedure it raises may destroy
+  // it, and it must not end before its handler has returned. Its owner may still delete it
+  // outright (a part owned by another object), which the lifetime shows.
+  std::weak_ptr<const void> life = target->Lifetime();
+  ++target->depth_;
+  bool handled = target->OnReflectedMessage(msg, wp, lp, result);
+  if (life.expired()) return handled;
+  --target->depth_;
+  target->EndIfFinished();
+  return handled;
+}
+
+void Wnd::EndIfFinished() {
+  if (final_pending_ && depth_ == 0 && !creating_) {
+    // Nothing of the object runs any more: it may end its own life now.
+    final_pending_ = false;
+    OnFinalMessage();
+  }
 }
 
 LRESULT Wnd::Route(Wnd* self, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT reflected = 0;
   if (Reflect(msg, wp, lp, &reflected)) return reflected;
 
+  // A handler may raise an event whose procedure ends the window; an object that ends itself
+  // waits for its handlers to return (depth_), but one owned by another object (an edit box's
+  // spin) may be deleted by its owner meanwhile, which the lifetime shows.
+  std::weak_ptr<const void> life = self->Lifetime();
   ++self->depth_;
   LRESULT result = self->WindowProc(msg, wp, lp);
+  if (life.expired()) return result;
   --self->depth_;
 
   if (msg == WM_NCDESTROY) {
@@ -128,11 +159,7 @@ LRESULT Wnd::Route(Wnd* self, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (self->hwnd_ == hwnd) self->Detach();
     self->final_pending_ = true;
   }
-  if (self->final_pending_ && self->depth_ == 0) {
-    // Nothing of the object runs any more: it may end its own life now.
-    self->final_pending_ = false;
-    self->OnFinalMessage();
-  }
+  self->EndIfFinished();
   return result;
 }
 

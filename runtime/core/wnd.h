@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 namespace nx {
 
 class Wnd {
@@ -21,11 +23,18 @@ class Wnd {
 
   HWND Handle() const { return hwnd_; }
 
+  // Expires when the object is deleted. Code that calls out to something that may destroy the
+  // window (an event procedure, a message that raises one) and with it this object keeps one
+  // and checks it before it touches the object again.
+  std::weak_ptr<const void> Lifetime() const { return life_; }
+
   // The object bound to `hwnd`, or null.
   static Wnd* FromHandle(HWND hwnd);
 
   // Creates a window of a class registered with Wnd::ClassProc as its procedure (see
-  // RegisterWndClass) and binds this object to it. Returns the handle or null.
+  // RegisterWndClass) and binds this object to it. Returns the handle or null. On failure the
+  // object belongs to the caller even when its window received messages before it was
+  // refused: OnFinalMessage is not called for a window that never came to be.
   HWND Create(DWORD ex_style, const char* class_name, const char* title, DWORD style, int x, int y,
               int width, int height, HWND parent, HMENU menu_or_id);
   // Creates a window of a system class (e.g. "BUTTON") and subclasses it.
@@ -64,10 +73,14 @@ class Wnd {
   static bool Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
   void Attach(HWND hwnd);
   void Detach();
+  // Calls OnFinalMessage once the window is gone and no handler of the object runs any more.
+  void EndIfFinished();
 
   WNDPROC original_ = nullptr;  // set for subclassed system controls
   int depth_ = 0;               // messages of this object being handled right now
   bool final_pending_ = false;  // WM_NCDESTROY seen, OnFinalMessage not yet called
+  bool creating_ = false;       // inside Create: a refused window is the caller's to clean up
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace nx

@@ -628,12 +628,17 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
     }
   }
 
+  // Called from the spin's own notice, not from a message of this box: an event procedure that
+  // ends the window deletes this object at once, so after each call that may raise an event
+  // the lifetime says whether there is anything left to touch.
   void OnSpin(int direction) override {
     if (!IsWindowEnabled(hwnd_) || !IsWindowVisible(hwnd_)) return;
     if (p_.spin == 2) {
       RaiseEvent(WindowId(), UnitId(), 1, {static_cast<std::uint32_t>(direction)});
       return;
     }
+    std::weak_ptr<const void> life = Lifetime();
+    auto gone = [&] { return life.expired() || !hwnd_; };
     // Automatic: one step within the range, wrapping around at either end.
     int lower = std::min(p_.spin_minimum, p_.spin_maximum),
         upper = std::max(p_.spin_minimum, p_.spin_maximum);
@@ -642,7 +647,8 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
     if (next < lower || next > upper) next = direction < 0 ? upper : lower;
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(next));
-    SetWindowTextA(hwnd_, text);
+    SetWindowTextA(hwnd_, text);  // the content-changed event
+    if (gone()) return;
     SendMessageA(hwnd_, EM_SETSEL, 0, -1);
     SendMessageA(hwnd_, EM_SCROLLCARET, 0, 0);
     SetFocus(hwnd_);

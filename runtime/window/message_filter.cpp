@@ -129,7 +129,11 @@ bool WindowObject::PreTranslateMessage(MSG* msg) {
     if (!(FlagsAt(*record, static_cast<std::int32_t>(p)) & kTypeHasPreFilter)) continue;
     auto filter = EntryOf<PreFilterFn>(TypeAt(*record, static_cast<std::int32_t>(p)), kIfPreFilter);
     Wnd* object = WindowManager::LiveObject(*record, p);
-    if (filter && object && filter(object, msg) == 1) return true;
+    if (!filter || !object) continue;
+    // A filter may raise events whose procedures destroy the window and this object with it.
+    std::weak_ptr<const void> life = Lifetime();
+    if (filter(object, msg) == 1) return true;
+    if (life.expired() || !hwnd_) return false;
   }
 
   std::int32_t position = target == hwnd_ ? 0 : windows.FindUnitByHandle(*record, target, false);

@@ -1,7 +1,7 @@
 #include "runtime/window/unit_object.h"
 
-#include "runtime/core/service.h"
 #include "runtime/window/event_raise.h"
+#include "runtime/window/window_manager.h"
 
 namespace nx {
 
@@ -16,7 +16,9 @@ LRESULT UnitObject::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void UnitObject::OnFinalMessage() {
-  RuntimeService(kSvcUnitDestroyed, window_id_, unit_id_);
+  // Only the slot that still holds this object is emptied: a rebuild may have put a new
+  // object there, whose events must go on.
+  WindowManager::Get().ReleaseSlot(window_id_, unit_id_, this);
   delete this;
 }
 

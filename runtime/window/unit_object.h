@@ -20,8 +20,8 @@ class UnitObject : public Wnd {
   // A unit type's own message handling; the default passes the message on.
   virtual LRESULT UnitProc(UINT msg, WPARAM wp, LPARAM lp) { return Default(msg, wp, lp); }
 
-  // The control is destroyed: the runtime clears the unit's live object and cursor (ignored
-  // while the control is being rebuilt), then the object ends.
+  // The control is destroyed: the runtime clears the unit's live object and cursor when the
+  // unit's slot still holds this object, then the object ends.
   void OnFinalMessage() override;
 
  private:

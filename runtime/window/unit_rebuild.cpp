@@ -60,12 +60,14 @@ void WindowManager::RebuildUnit(WindowRecord& record, std::uint32_t position) {
              r.bottom - r.top, record.window_id, record.units.IdAt(position), 0, 0);
   if (!object) return;
   HWND control = object->Handle();
-  if (type->flags & kTypeReparentsChildren) {
-    std::vector<HWND> children;
-    EnumChildWindows(old_control, CollectChild, reinterpret_cast<LPARAM>(&children));
-    for (HWND child : children) {
-      if (GetParent(child) == old_control) SetParent(child, control);
-    }
+  // The windows inside the old control move into the new one. For a container this is what its
+  // type asks for; for any other unit they are the controls of the units placed inside it (and
+  // their companions, such as an edit box's spin), which must outlive the change of their
+  // parent's control rather than die with it.
+  std::vector<HWND> children;
+  EnumChildWindows(old_control, CollectChild, reinterpret_cast<LPARAM>(&children));
+  for (HWND child : children) {
+    if (GetParent(child) == old_control) SetParent(child, control);
   }
   record.live_objects[position] = object;
 
@@ -75,9 +77,9 @@ void WindowManager::RebuildUnit(WindowRecord& record, std::uint32_t position) {
   if (type->flags & kTypeDocked) SendMessageA(parent, kMsgLayoutDocked, 0, 0);
   if (was_visible) ShowWindow(control, SW_SHOWNA);
 
-  rebuilding = true;
+  // The old object's final message may come only when the handler that raised the event
+  // behind this rebuild returns; it finds the slot holding the new object and leaves it alone.
   DestroyWindow(old_control);
-  rebuilding = false;
 
   if (had_focus) {
     SetFocus(control);

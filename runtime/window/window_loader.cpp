@@ -44,9 +44,12 @@ bool WindowStillThere(const WindowRecord& record, HWND hwnd) {
 }  // namespace
 
 bool WindowManager::Load(WindowRecord& record, std::int32_t option, bool modal, HWND owner) {
-  // 1. A window that is already there is brought to the front instead.
+  // 1. A window that is already there is brought to the front instead. A record holds one live
+  // window: a load with another option would create a second one over the first one's live
+  // objects and cursors, orphaning them, so it is refused.
   HWND existing = LiveHandle(record, 0);
-  if (existing && IsWindow(existing) && option == 0) {
+  if (existing && IsWindow(existing)) {
+    if (option != 0) return false;
     if (IsIconic(existing)) {
       ShowWindow(existing, SW_RESTORE);
     } else {
@@ -189,10 +192,11 @@ bool WindowManager::Load(WindowRecord& record, std::int32_t option, bool modal, 
   RaiseEvent(record.window_id, 0, 4);
   if (!WindowStillThere(record, window)) return true;
 
-  // 15. Show.
+  // 15. Show (the object is fetched again: only the record says whether it still lives).
   window_object = static_cast<WindowObject*>(LiveObject(record, 0));
-  if (plans[0].shown) window_object->ShowAsLoaded();
+  if (plans[0].shown && !window_object->ShowAsLoaded()) return true;
   if (!WindowStillThere(record, window)) return true;
+  window_object = static_cast<WindowObject*>(LiveObject(record, 0));
 
   // 16. Modal windows make the others inert.
   if (modal) {
@@ -207,8 +211,9 @@ bool WindowManager::Load(WindowRecord& record, std::int32_t option, bool modal, 
   }
   if (GetFocus() != focus && focus && IsWindow(focus)) SetFocus(focus);
 
-  // 18.
-  if (WindowStillThere(record, window)) window_object->loaded = true;
+  // 18. A unit that heard step 17 may have raised an event that ended the window.
+  if (WindowStillThere(record, window))
+    static_cast<WindowObject*>(LiveObject(record, 0))->loaded = true;
   return true;
 }
 

@@ -184,12 +184,25 @@ std::uint32_t WindowManager::UnitTypeId(std::uint32_t window_id, std::uint32_t u
 }
 
 void WindowManager::WindowDestroyed(std::uint32_t window_id, std::uint32_t unit_id) {
-  if (rebuilding) return;  // the record keeps the unit while its control is replaced
   WindowRecord* record = map_.Find(window_id);
   auto found = record ? PositionOf(*record, unit_id) : std::nullopt;
   if (!found) return;
-  std::uint32_t position = *found;
-  if (position < record->live_objects.size()) record->live_objects[position] = nullptr;
+  Wnd* object = LiveObject(*record, *found);
+  if (object && object->Handle() && IsWindow(object->Handle())) return;  // a live holder
+  ReleaseSlot(window_id, unit_id, object);
+}
+
+bool WindowManager::HoldsSlot(std::uint32_t window_id, std::uint32_t unit_id, const Wnd* object) {
+  WindowRecord* record = map_.Find(window_id);
+  auto found = record ? PositionOf(*record, unit_id) : std::nullopt;
+  return found && object && LiveObject(*record, *found) == object;
+}
+
+void WindowManager::ReleaseSlot(std::uint32_t window_id, std::uint32_t unit_id, const Wnd* object) {
+  if (!HoldsSlot(window_id, unit_id, object)) return;
+  WindowRecord* record = map_.Find(window_id);
+  std::uint32_t position = *PositionOf(*record, unit_id);
+  record->live_objects[position] = nullptr;
   if (unit_id != 0) {
     if (position < record->cursors.size() && record->cursors[position]) {
       DestroyCursor(static_cast<HCURSOR>(record->cursors[position]));

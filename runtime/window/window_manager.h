@@ -33,6 +33,9 @@ class WindowManager final : public WindowSystem {
   bool PreTranslateMessage(MSG* msg) override;
   void* FindWindowObject(std::uint32_t window_id, std::uint32_t unit_id) override;
   std::uint32_t UnitTypeId(std::uint32_t window_id, std::uint32_t unit_id) override;
+  // Service 2000 from code that does not say which object it was: the item's slot is released
+  // only when the object in it has no window any more, so a notice can never empty a slot that
+  // already holds a live replacement.
   void WindowDestroyed(std::uint32_t window_id, std::uint32_t unit_id) override;
   bool Service(std::int32_t code, Word a, Word b, Word* result) override;
   EventTarget FindEventTarget(std::uint32_t window_id, std::uint32_t unit_id,
@@ -78,11 +81,16 @@ class WindowManager final : public WindowSystem {
   // Rebuilds the control of the unit at `position` (its type asked for it).
   void RebuildUnit(WindowRecord& record, std::uint32_t position);
 
+  // The window or unit object `object` is gone. Its item's live-object slot and cursor are
+  // released only when the slot still holds that very object: a rebuild may already have put
+  // a new object there, and a later final message of the old one must leave it alone.
+  void ReleaseSlot(std::uint32_t window_id, std::uint32_t unit_id, const Wnd* object);
+  // True when `object` is the live object of its item (unit 0: the window item).
+  bool HoldsSlot(std::uint32_t window_id, std::uint32_t unit_id, const Wnd* object);
+
   // The program's default icon pair from the "DEFAULT_ICON" resource, loaded once.
   HICON DefaultIcon(bool big);
 
-  // Set while a unit's control is rebuilt: destruction notices then leave the record alone.
-  bool rebuilding = false;
   // The modal flag of the window being loaded (the window type picks the owner with it).
   bool loading_modal = false;
 

@@ -265,7 +265,13 @@ void WindowObject::ApplyStartPosition() {
       ShowWindow(hwnd_, SW_SHOWNORMAL);
       break;
     case 1: {
-      if (IsIconic(hwnd_) || IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+      if (IsIconic(hwnd_) || IsZoomed(hwnd_)) {
+        // Restoring raises the resized and moved events, whose procedures may destroy the
+        // window and this object with it.
+        std::weak_ptr<const void> life = Lifetime();
+        ShowWindow(hwnd_, SW_RESTORE);
+        if (life.expired() || !StillAlive()) return;
+      }
       RECT r;
       GetWindowRect(hwnd_, &r);
       int x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
@@ -289,25 +295,32 @@ void WindowObject::DropBackgroundPicture() {
   background_ = nullptr;
 }
 
-void WindowObject::ShowAsLoaded() {
-  if (!hwnd_) return;
+bool WindowObject::ShowAsLoaded() {
+  if (!hwnd_) return false;
+  // Showing raises the shown, moved, resized and activated events; a procedure may destroy the
+  // window with this object before ShowWindow returns.
+  std::weak_ptr<const void> life = Lifetime();
+  auto gone = [&] { return life.expired() || !StillAlive(); };
   if (load_option != 0 || Application::Get().RunMode() == 0) {
     ShowWindow(hwnd_, SW_SHOW);
   } else if (properties_.start_position == 3) {
     if (IsIconic(hwnd_) || IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+    if (gone()) return false;
     ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
   } else if (properties_.start_position == 2) {
     ShowWindow(hwnd_, SW_SHOWMINIMIZED);
   } else {
     ShowWindow(hwnd_, SW_SHOW);
   }
+  if (gone()) return false;
   // The unit that holds the focus (or the window) hears that it has it.
   HWND focus = GetFocus();
   WindowRecord* record = Record();
-  if (!record || !hwnd_ || !focus || (focus != hwnd_ && !IsChild(hwnd_, focus))) return;
+  if (!record || !focus || (focus != hwnd_ && !IsChild(hwnd_, focus))) return true;
   std::int32_t unit =
       focus == hwnd_ ? -1 : WindowManager::Get().FindUnitByHandle(*record, focus, true);
   RaiseEvent(window_id_, unit > 0 ? record->units.IdAt(static_cast<std::uint32_t>(unit)) : 0, -7);
+  return !gone();
 }
 
 void WindowObject::BeginModal() {
@@ -523,6 +536,7 @@ LRESULT WindowObject::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_SHOWWINDOW:
       RaiseWindowEvent(wp ? 10 : 11);
+      if (!StillAlive()) return 0;
       break;
     case WM_MOVE:
       RaiseWindowEvent(3);
@@ -563,16 +577,20 @@ void WindowObject::OnFinalMessage() {
     DestroyAcceleratorTable(accelerators);
     accelerators = nullptr;
   }
-  if (WindowRecord* record = Record()) {
-    for (void*& cursor : record->cursors) {
-      if (cursor) DestroyCursor(static_cast<HCURSOR>(cursor));
-      cursor = nullptr;
+  // The record's cursors and slot belong to the window that holds the slot; a window object
+  // that no longer holds it (or never did) leaves them to that one.
+  WindowManager& windows = WindowManager::Get();
+  if (windows.HoldsSlot(window_id_, 0, this)) {
+    if (WindowRecord* record = Record()) {
+      for (void*& cursor : record->cursors) {
+        if (cursor) DestroyCursor(static_cast<HCURSOR>(cursor));
+        cursor = nullptr;
+      }
     }
+    windows.ReleaseSlot(window_id_, 0, this);
   }
-  RuntimeService(kSvcUnitDestroyed, window_id_, 0);
   // Closing the last window ends the program's main loop.
-  if (!WindowManager::Get().AnyWindowAlive() && Application::Get().main_loop_entered)
-    PostQuitMessage(0);
+  if (!windows.AnyWindowAlive() && Application::Get().main_loop_entered) PostQuitMessage(0);
   delete this;
 }
 

@@ -44,8 +44,9 @@ class WindowObject final : public Wnd {
   bool loaded = false;
   HACCEL accelerators = nullptr;
 
-  // Shows the window the way a load or a visible := true does.
-  void ShowAsLoaded();
+  // Shows the window the way a load or a visible := true does. False when an event procedure
+  // destroyed the window meanwhile: this object is then gone too and must not be touched.
+  bool ShowAsLoaded();
   // Modal mode: disables every other live top-level window of the program, keeping their
   // enabled state; EndModal gives it back.
   void BeginModal();

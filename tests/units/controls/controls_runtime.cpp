@@ -126,7 +126,10 @@ void* LiveObjectOf(std::uint32_t window_id, std::uint32_t unit_id) {
   return position ? nx::WindowManager::LiveObject(*record, *position) : nullptr;
 }
 
+std::function<void(const std::string& procedure)> g_procedure_action;
+
 void ResetWindows() {
+  g_procedure_action = nullptr;
   nx::WindowManager::Get().DestroyAllWindows();
   PumpFor(30);
   Calls().clear();
@@ -273,6 +276,7 @@ namespace {
 
 void Record(const char* name, std::vector<nx::Word> args = {}) {
   nxtest::Calls().push_back({name, std::move(args)});
+  if (nxtest::g_procedure_action) nxtest::g_procedure_action(name);
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ struct ProcedureCall {
 };
 std::vector<ProcedureCall>& Calls();
 int CallCount(const std::string& name);
+// Run by every bound procedure after it recorded its call, with the procedure's name: what a
+// test makes the program do from inside an event. Cleared by ResetWindows.
+extern std::function<void(const std::string& procedure)> g_procedure_action;
 
 // Loads a window of the test template; false when the load fails.
 bool LoadWindow(std::uint32_t window_id);

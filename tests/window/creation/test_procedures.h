@@ -15,6 +15,10 @@ nx::ProcResult NX_STDCALL OnClosingMoved() asm("nx_OnClosingMoved");
 nx::ProcResult NX_STDCALL OnClosingResized() asm("nx_OnClosingResized");
 nx::ProcResult NX_STDCALL OnCloseRequested() asm("nx_OnCloseRequested");
 nx::ProcResult NX_STDCALL OnMayClose() asm("nx_OnMayClose");
+nx::ProcResult NX_STDCALL OnLifeShown() asm("nx_OnLifeShown");
+nx::ProcResult NX_STDCALL OnLifeActivated() asm("nx_OnLifeActivated");
+nx::ProcResult NX_STDCALL OnLifeResized() asm("nx_OnLifeResized");
+nx::ProcResult NX_STDCALL OnLifeBoxEvent(nx::Word why) asm("nx_OnLifeBoxEvent");
 }
 
 // The segment of the test windows and the code base its handler offsets are relative to.

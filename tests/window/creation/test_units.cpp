@@ -14,6 +14,8 @@
 namespace nxtest {
 
 int g_boxes_created = 0;
+int g_boxes_constructed = 0;
+int g_boxes_destroyed = 0;
 
 namespace {
 
@@ -22,7 +24,11 @@ constexpr char kTimerClass[] = "_NX_TestTimer";
 
 class Box final : public nx::UnitObject {
  public:
-  using UnitObject::UnitObject;
+  Box(std::uint32_t window_id, std::uint32_t unit_id, bool refuses)
+      : UnitObject(window_id, unit_id), refuses_(refuses) {
+    ++g_boxes_constructed;
+  }
+  ~Box() override { ++g_boxes_destroyed; }
   COLORREF colour = 0;
   std::string caption;
   std::vector<std::uint8_t> font;
@@ -33,6 +39,12 @@ class Box final : public nx::UnitObject {
     if (msg == WM_CREATE) {
       // Raised while the window loads: the runtime must not run its procedure then.
       nx::RaiseEvent(WindowId(), UnitId(), 5, {1});
+      if (refuses_) return -1;  // the window has had messages by now; creation fails
+    } else if (msg == WM_LBUTTONUP) {
+      // Like a button's click: the event comes from inside the control's own message.
+      LRESULT result = Default(msg, wp, lp);
+      nx::RaiseEvent(WindowId(), UnitId(), 5, {3});
+      return result;
     } else if (msg == WM_PAINT) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd_, &ps);
@@ -48,14 +60,36 @@ class Box final : public nx::UnitObject {
     }
     return Default(msg, wp, lp);
   }
+
+ private:
+  bool refuses_;
 };
+
+nx::Wnd* MakeBox(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent, UINT id,
+                 int left, int top, int width, int height, std::uint32_t window_id,
+                 std::uint32_t unit_id, bool refuses);
 
 nx::Wnd* CreateBox(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent,
                    UINT id, HMENU, int left, int top, int width, int height,
                    std::uint32_t window_id, std::uint32_t unit_id, std::uint32_t, std::uint32_t) {
+  return MakeBox(block, length, style, parent, id, left, top, width, height, window_id, unit_id,
+                 false);
+}
+
+nx::Wnd* CreateRefusingBox(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent,
+                           UINT id, HMENU, int left, int top, int width, int height,
+                           std::uint32_t window_id, std::uint32_t unit_id, std::uint32_t,
+                           std::uint32_t) {
+  return MakeBox(block, length, style, parent, id, left, top, width, height, window_id, unit_id,
+                 true);
+}
+
+nx::Wnd* MakeBox(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent, UINT id,
+                 int left, int top, int width, int height, std::uint32_t window_id,
+                 std::uint32_t unit_id, bool refuses) {
   nx::BlockReader reader({block, static_cast<std::size_t>(length > 0 ? length : 0)}, 1);
   if (!reader.Ok() && reader.Refused()) return nullptr;
-  auto* box = new Box(window_id, unit_id);
+  auto* box = new Box(window_id, unit_id, refuses);
   if (reader.Present()) {
     box->colour = reader.Dword();
     box->caption = std::string(reader.Text());
@@ -112,6 +146,10 @@ std::int32_t GetBoxProperty(nx::Wnd* unit, std::int32_t index, nx::UnitValue* ou
     default:
       return 0;
   }
+}
+
+void* RefusingBoxInterface(std::int32_t code) {
+  return code == nx::kIfCreate ? reinterpret_cast<void*>(&CreateRefusingBox) : nullptr;
 }
 
 HGLOBAL GetBoxBlock(nx::Wnd* unit) {
@@ -196,6 +234,16 @@ const nx::TypeDescriptor kTypes[] = {
      static_cast<std::int32_t>(std::size(kTimerProperties)),
      kTimerProperties,
      &TimerInterface,
+     {0, 0}},
+    {"拒绝框",
+     "RefusingBox",
+     nullptr,
+     {0, 0},
+     nx::kTypeCanRaiseEvents,
+     {0, 0, 0},
+     static_cast<std::int32_t>(std::size(kTimerProperties)),
+     kTimerProperties,
+     &RefusingBoxInterface,
      {0, 0}},
 };
 

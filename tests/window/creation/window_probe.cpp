@@ -48,6 +48,19 @@ ProcResult NX_STDCALL OnCloseRequested() {
 ProcResult NX_STDCALL OnMayClose() {
   return {1, 1};
 }
+// The lifecycle windows are not loaded by the probe.
+ProcResult NX_STDCALL OnLifeShown() {
+  return {0, 0};
+}
+ProcResult NX_STDCALL OnLifeActivated() {
+  return {0, 0};
+}
+ProcResult NX_STDCALL OnLifeResized() {
+  return {0, 0};
+}
+ProcResult NX_STDCALL OnLifeBoxEvent(Word) {
+  return {0, 0};
+}
 
 namespace {
 

@@ -15,6 +15,8 @@
 namespace nxtest {
 
 nx::Word g_may_close_answer = 1;
+std::function<void()> g_life_action;
+std::function<void(std::uint32_t unit, nx::Word why)> g_life_box_action;
 
 namespace {
 
@@ -88,6 +90,8 @@ void PumpFor(DWORD ms) {
 }
 
 void ResetWindows() {
+  g_life_action = nullptr;
+  g_life_box_action = nullptr;
   nx::WindowManager::Get().DestroyAllWindows();
   PumpFor(50);
   Calls().clear();
@@ -139,4 +143,32 @@ ProcResult NX_STDCALL OnCloseRequested() {
 ProcResult NX_STDCALL OnMayClose() {
   nxtest::Record("OnMayClose", {});
   return {nxtest::g_may_close_answer, 1};
+}
+
+namespace {
+
+ProcResult RunLifeAction(const char* name) {
+  nxtest::Record(name, {});
+  if (nxtest::g_life_action) nxtest::g_life_action();
+  return {0, 0};
+}
+
+}  // namespace
+
+ProcResult NX_STDCALL OnLifeShown() {
+  return RunLifeAction("OnLifeShown");
+}
+ProcResult NX_STDCALL OnLifeActivated() {
+  return RunLifeAction("OnLifeActivated");
+}
+ProcResult NX_STDCALL OnLifeResized() {
+  return RunLifeAction("OnLifeResized");
+}
+ProcResult NX_STDCALL OnLifeBoxEvent(Word why) {
+  nxtest::Record("OnLifeBoxEvent", {why});
+  // The unit whose event this is: the runtime's current event source.
+  std::uint32_t source[2] = {};
+  nx::RuntimeService(nx::kSvcEventSource, reinterpret_cast<Word>(source), 0);
+  if (nxtest::g_life_box_action) nxtest::g_life_box_action(source[1], why);
+  return {0, 0};
 }

@@ -18,8 +18,20 @@ inline constexpr std::uint32_t kClosingWindow = 0x52010002;
 inline constexpr std::uint32_t kUnloadedWindow = 0x52010003;
 inline constexpr std::uint32_t kAskingWindow = 0x52010004;
 
+inline constexpr std::uint32_t kLifeWindow = 0x52010005;
+inline constexpr std::uint32_t kRefusingWindow = 0x52010006;
+inline constexpr std::uint32_t kContainerBox = 0x16000050;
+inline constexpr std::uint32_t kChildOfContainer = 0x16000051;
+inline constexpr std::uint32_t kPlainBoxBeforeRefusal = 0x16000061;
+
 // What OnMayClose answers (0 cancels the close).
 extern nx::Word g_may_close_answer;
+
+// What the procedures of the lifecycle window do besides being recorded: OnLifeShown,
+// OnLifeActivated and OnLifeResized run `g_life_action` (when set); OnLifeBoxEvent(why) runs
+// `g_life_box_action` with the event's unit and argument. Cleared by ResetWindows.
+extern std::function<void()> g_life_action;
+extern std::function<void(std::uint32_t unit, nx::Word why)> g_life_box_action;
 inline constexpr std::uint32_t kOuterBox = 0x16000010;
 inline constexpr std::uint32_t kInnerBox = 0x16000011;
 inline constexpr std::uint32_t kHiddenBox = 0x16000012;
