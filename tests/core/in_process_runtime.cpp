@@ -17,8 +17,8 @@ const char* const kNames[] = {"IsWindowVisible", "ShellExecuteA", "#12", "ProbeA
                               "GetTickCount"};
 
 const nx::ProgramHeader kHeader = {
-    3,       0, 5000,  0,      &kTestConstantSegment, sizeof(TestConstants), nullptr, 0, 0,
-    nullptr, 5, kDlls, kNames,
+    3, 0,     5000,   0, &kTestConstantSegment, sizeof(TestConstants), nullptr, 0, 0, nullptr,
+    5, kDlls, kNames, 0,
 };
 
 class RuntimeEnvironment : public ::testing::Environment {
