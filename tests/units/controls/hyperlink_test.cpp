@@ -216,6 +216,7 @@ TEST_F(HyperlinkTest, AClipBoxThatCannotBeReadIsNotFilled) {
   ScreenPixels after_failure(link_);
   EXPECT_EQ(after_failure.Count(kTeal), 0) << "nothing filled from a rectangle never read";
   EXPECT_GT(after_failure.Count(kRed), 20) << "the caption is still drawn";
+  InvalidateRect(link_, nullptr, FALSE);
   EXPECT_GT(Snapshot(link_).Count(kTeal), 100) << "the next paint fills its clip box";
 }
 
