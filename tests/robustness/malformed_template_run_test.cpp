@@ -15,9 +15,11 @@
 namespace nxtest {
 namespace {
 
-constexpr std::uint32_t kMutationsPerPart = 50;
-constexpr std::uint32_t kParts = 6;  // 300 mutations in all
-constexpr DWORD kChildTimeoutMs = 20000;
+constexpr std::uint32_t kMutationsPerPart = 30;
+constexpr std::uint32_t kParts = 10;  // 300 mutations in all
+// A child takes about a second on a quiet machine and up to ten on a loaded one; one that has
+// not ended after a minute hangs.
+constexpr DWORD kChildTimeoutMs = 60000;
 constexpr DWORD kWindowShown = 87;
 constexpr DWORD kRuntimeErrorExit = 0xFFFFFFFF;
 
