@@ -14,6 +14,7 @@
 #include "runtime/window/window_manager.h"
 
 extern "C" const char nx_event_entries[] asm("nx_event_entries");
+extern "C" const std::uint32_t nx_event_entry_count asm("nx_event_entry_count");
 
 namespace installer {
 
@@ -57,6 +58,7 @@ nx::ProgramHeader MakeHeader() {
   header.reserved = 0;
   header.id_seed = 111968;
   header.code_base = reinterpret_cast<nx::Word>(nx_event_entries);
+  header.event_entry_count = nx_event_entry_count;
   header.constants = ConstantsBegin();
   header.constants_length = ConstantsLength();
   header.templates = nx::InstallerTemplateSegment().data();

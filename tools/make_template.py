@@ -12,7 +12,13 @@ takes the unit type's template default. Pictures are named by file path.
 Handler offsets are fixed here, before the program is linked: the code base is a table of entry
 stubs, one 8-byte slot per procedure, so procedure k is reached at code base + 8 * k. --entries
 writes that table as a GNU assembler file (valid for i686 and x86_64) defining `nx_event_entries`;
-slot k jumps to `nx_<procedure k>`, the assembler name the program gives its procedure.
+slot k jumps to `nx_<procedure k>`, the assembler name the program gives its procedure. It also
+defines `nx_event_entry_count`, a read-only dword with the number of slots, which the program
+puts into its header so the runtime refuses an offset that names no slot.
+
+Item ids are checked as the runtime checks them: the window item's id is 0x0601xxxx, a unit's
+0x16xxxxxx and a menu item's 0x26xxxxxx (low 24 bits non-zero for both), and no two items of a
+window share an id.
 
 Encodings (all little-endian): dword 32 bits, word 16 bits; counted text = dword length + bytes;
 zero-terminated text = bytes + 0; byte array = dword length + bytes. Texts are code page 936.
@@ -474,7 +480,15 @@ class Procedures:
                 raise DescriptionError(f"{what}: procedure {name!r} is not in the procedures list")
             return self.names.index(name) * SLOT_SIZE
         if "offset" in binding:
-            return binding["offset"]
+            offset = binding["offset"]
+            if not isinstance(offset, int) or isinstance(offset, bool):
+                raise DescriptionError(f"{what}: offset must be an integer")
+            in_table = offset >= 0 and offset % SLOT_SIZE == 0 and offset // SLOT_SIZE < len(self.names)
+            if offset != NO_HANDLER and not in_table:
+                raise DescriptionError(
+                    f"{what}: offset {offset} names no entry slot (-1, or 8 * k for k below "
+                    f"{len(self.names)})")
+            return offset
         return NO_HANDLER
 
 
@@ -556,11 +570,50 @@ def menu_record(item, names, procs, what):
     return bytes(out)
 
 
+def is_window_item_id(value):
+    return (value >> 16) == 0x0601
+
+
+def is_unit_id(value):
+    return (value >> 24) == 0x16 and (value & 0xFFFFFF) != 0
+
+
+def is_menu_item_id(value):
+    return (value >> 24) == 0x26 and (value & 0xFFFFFF) != 0
+
+
+def check_item_ids(items, what):
+    """The runtime finds a control's live-object slot by its id, so every id must be of its
+    item's class and no two items may share one."""
+    seen = {}
+    for i, item in enumerate(items):
+        value = item["id"]
+        where = f"{what}[{i}]"
+        if not isinstance(value, int) or isinstance(value, bool) or not 0 <= value <= 0xFFFFFFFF:
+            raise DescriptionError(f"{where}: id must be a 32-bit integer")
+        kind = item.get("kind", "unit")
+        if i == 0:
+            if kind != "unit" or not is_window_item_id(value):
+                raise DescriptionError(f"{where}: item 0 is the window item, id 0x0601xxxx "
+                                       f"(got {value:#010x})")
+        elif kind == "menu" and not is_menu_item_id(value):
+            raise DescriptionError(f"{where}: a menu item's id is 0x26xxxxxx with non-zero low "
+                                   f"24 bits (got {value:#010x})")
+        elif kind != "menu" and not is_unit_id(value):
+            raise DescriptionError(f"{where}: a unit's id is 0x16xxxxxx with non-zero low "
+                                   f"24 bits (got {value:#010x})")
+        if value in seen:
+            raise DescriptionError(f"{where}: id {value:#010x} is already item {seen[value]}'s")
+        seen[value] = i
+
+
 def unit_table(items, procs, what, ctx):
     names = {}
     for i, item in enumerate(items):
         if "id" not in item:
             raise DescriptionError(f"{what}[{i}]: id missing")
+    check_item_ids(items, what)
+    for i, item in enumerate(items):
         if item.get("name"):
             names.setdefault(item["name"], item["id"])
     records = []
@@ -621,6 +674,22 @@ def entries_source(procs, description_name):
     ]
     for name in procs.names:
         lines += [f"  jmp nx_{name}", "  .balign 8"]
+    lines += [
+        "/* The number of slots: a handler offset must be 8 * k for k below it. */",
+        "#if defined(_WIN32)",
+        '  .section .rdata,"dr"',
+        "#else",
+        "  .section .rodata",
+        "#endif",
+        "  .balign 4",
+        "  .globl nx_event_entry_count",
+        "#if defined(__i386__)",
+        "  .globl _nx_event_entry_count",
+        "_nx_event_entry_count:",
+        "#endif",
+        "nx_event_entry_count:",
+        f"  .long {len(procs.names)}",
+    ]
     return "\n".join(lines) + "\n"
 
 

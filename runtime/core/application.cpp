@@ -122,7 +122,8 @@ void Application::Initialize() {
   NotifyLibrariesStart();
   // 10. The window map.
   if (header_->templates_length > 0 &&
-      !windows_->LoadWindowMap(header_->templates, header_->templates_length, header_->code_base)) {
+      !windows_->LoadWindowMap(header_->templates, header_->templates_length, header_->code_base,
+                               header_->event_entry_count)) {
     ReportRuntimeError(kMsgTemplateLoad, 0);
   }
 }

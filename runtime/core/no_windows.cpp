@@ -7,7 +7,7 @@ namespace {
 
 class NoWindowSystem final : public WindowSystem {
  public:
-  bool LoadWindowMap(const void*, std::uint32_t, Word) override { return false; }
+  bool LoadWindowMap(const void*, std::uint32_t, Word, std::uint32_t) override { return false; }
   bool LoadWindow(std::uint32_t, void*, std::int32_t) override { return false; }
   bool AnyWindowAlive() override { return false; }
   void DestroyAllWindows() override {}

@@ -112,6 +112,10 @@ struct ProgramHeader {
   std::int32_t declared_count;
   const char* const* declared_dlls;
   const char* const* declared_names;
+  // The number of 8-byte slots in the table of event entry stubs at code_base (generated with
+  // the window templates). A template's handler offset must name one of them, so a damaged
+  // offset is refused at load instead of sending an event into the middle of the code.
+  std::uint32_t event_entry_count;
 };
 
 #if defined(__i386__)
@@ -121,7 +125,8 @@ static_assert(offsetof(TypeDescriptor, flags) == 20);
 static_assert(offsetof(TypeDescriptor, property_count) == 36);
 static_assert(offsetof(TypeDescriptor, interface_fn) == 44);
 static_assert(sizeof(LibraryRecord) == 40);
-static_assert(sizeof(ProgramHeader) == 52);
+static_assert(offsetof(ProgramHeader, declared_names) == 48);
+static_assert(sizeof(ProgramHeader) == 56);
 #endif
 
 // The program's start procedure: called by the runtime's instance initialisation.

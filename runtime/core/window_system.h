@@ -21,8 +21,10 @@ class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
 
-  // Reads the template segment into the window map. False on malformed data.
-  virtual bool LoadWindowMap(const void* data, std::uint32_t length, Word code_base) = 0;
+  // Reads the template segment into the window map; handler offsets must name one of the
+  // `entry_count` slots of the entry table at `code_base`. False on malformed data.
+  virtual bool LoadWindowMap(const void* data, std::uint32_t length, Word code_base,
+                             std::uint32_t entry_count) = 0;
   // Creates (and, when its template says so, shows) a window. False when the id is unknown or
   // creation fails. owner is a window object or null.
   virtual bool LoadWindow(std::uint32_t window_id, void* owner, std::int32_t mode) = 0;

@@ -11,14 +11,21 @@ namespace {
 
 constexpr DWORD kIconResourceVersion = 0x00030000;
 
-DecodedPicture* DecodeIcon(ByteSource& source) {
-  IconImage image;
-  if (!ReadIconImage(source, &image)) return nullptr;
+// The icon of a chosen image at the desired size; the plain call is the fallback for images
+// the sized one cannot make, except 16-bit ones.
+HICON CreateIconOf(const IconImage& image, int width, int height) {
   HICON icon = CreateIconFromResourceEx(image.bytes.get(), image.size, TRUE, kIconResourceVersion,
-                                        image.width, image.height, LR_DEFAULTCOLOR);
+                                        width, height, LR_DEFAULTCOLOR);
   if (icon == nullptr && image.bit_count != 16) {
     icon = CreateIconFromResource(image.bytes.get(), image.size, TRUE, kIconResourceVersion);
   }
+  return icon;
+}
+
+DecodedPicture* DecodeIcon(ByteSource& source) {
+  IconImage image;
+  if (!ReadIconImage(source, &image)) return nullptr;
+  HICON icon = CreateIconOf(image, image.width, image.height);
   if (icon == nullptr) return nullptr;
   DecodedPicture* picture =
       NewDecodedPicture(image.kind, image.width, image.height, PixelBlock(), 0);
@@ -36,6 +43,14 @@ DecodedPicture* DecodeFrom(ByteSource& source, PictureKind kind) {
 }
 
 }  // namespace
+
+HICON IconFromFileBytes(const void* bytes, std::size_t length, int width, int height) {
+  if (bytes == nullptr || length == 0) return nullptr;
+  MemorySource source(bytes, length);
+  IconImage image;
+  if (!ReadIconImage(source, &image)) return nullptr;
+  return CreateIconOf(image, width, height);
+}
 
 DecodedPicture* DecodePicture(const void* bytes, std::int32_t length) {
   if (bytes == nullptr || length <= 0) return nullptr;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runtime/picture/picture_kind.h"
@@ -17,6 +18,11 @@ DecodedPicture* DecodePicture(const void* bytes, std::int32_t length);
 // The same decoders on a file, opened read-only with writers locked out. Null for a null or
 // empty path, a file of fewer than 8 bytes or any failure.
 DecodedPicture* DecodePictureFile(const char* path);
+// An icon made from the bytes of an icon or cursor file at the given size: the directory is
+// walked and its entry picked as DecodePicture does (the first 32-pixel-wide entry with at
+// least 16 colours, else the last), every entry and image checked against the bytes. Null
+// when the bytes hold no usable icon. The caller owns the icon (DestroyIcon).
+HICON IconFromFileBytes(const void* bytes, std::size_t length, int width, int height);
 // Destroys the icon, frees the pixel block, zeroes and frees the record. Null is ignored.
 void FreePicture(DecodedPicture* picture);
 

@@ -244,7 +244,7 @@ class CheckBox final : public ControlUnit {
       case WM_CTLCOLORSTATIC:
       case WM_CTLCOLORBTN: {
         auto dc = reinterpret_cast<HDC>(wp);
-        SetTextColor(dc, static_cast<COLORREF>(p_.text_colour));
+        SetTextColor(dc, ResolveColour(p_.text_colour));
         SetBkColor(dc, ResolveColour(p_.background_colour));
         *result = reinterpret_cast<LRESULT>(brush_.get());
         return true;

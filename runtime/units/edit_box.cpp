@@ -671,7 +671,7 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
       case WM_CTLCOLORSTATIC:  // read-only and disabled boxes ask with this one
       case WM_CTLCOLORBTN: {
         auto dc = reinterpret_cast<HDC>(wp);
-        SetTextColor(dc, static_cast<COLORREF>(p_.text_colour));
+        SetTextColor(dc, ResolveColour(p_.text_colour));
         SetBkColor(dc, ResolveColour(p_.background_colour));
         *result = reinterpret_cast<LRESULT>(brush_.get());
         return true;

@@ -95,6 +95,7 @@ bool GifAnimator::Load(const std::uint8_t* bytes, std::size_t size) {
 void GifAnimator::Clear() {
   Stop();
   state_ = kIdle;
+  cannot_draw_ = false;
   std::lock_guard lock(busy_);
   if (composed_) DeleteObject(composed_);
   composed_ = nullptr;
@@ -137,7 +138,7 @@ void GifAnimator::Paint(HDC dc, HWND hwnd, HBRUSH background) {
 }
 
 void GifAnimator::Start(HWND hwnd) {
-  if (!hwnd || !IsWindow(hwnd) || !stream_ || state_ == kRunning) return;
+  if (!hwnd || !IsWindow(hwnd) || !stream_ || state_ == kRunning || cannot_draw_) return;
   if (thread_) {  // a thread that ended earlier
     WaitForSingleObject(thread_, INFINITE);
     CloseHandle(thread_);
@@ -196,6 +197,10 @@ void GifAnimator::Run() {
     }
     if (saved) DeleteObject(saved);
     ReleaseDC(window_, window_dc);
+  }
+  {
+    std::lock_guard lock(busy_);
+    if (!window_dc || !composed_) cannot_draw_ = true;
   }
   state_ = kStopped;
 }

@@ -70,6 +70,9 @@ class GifAnimator {
   std::mutex busy_;             // guards composed_
   HBITMAP composed_ = nullptr;  // the logical screen as the frames so far make it
   std::atomic<int> state_{kIdle};
+  // The thread found it cannot draw (no DC for the window, no composed frame): every paint
+  // would start it again only to fail the same way, so it stays stopped until new data.
+  std::atomic<bool> cannot_draw_{false};
   HANDLE thread_ = nullptr;
   HWND window_ = nullptr;
 

@@ -249,16 +249,19 @@ class HyperlinkBox final : public UnitObject {
   }
 
   COLORREF TextColour() const {
-    if (hover_) return p_.hover_colour;
-    return visited_ ? p_.visited_colour : p_.normal_colour;
+    if (hover_) return ResolveColour(p_.hover_colour);
+    return ResolveColour(visited_ ? p_.visited_colour : p_.normal_colour);
   }
 
   void Paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
     if (!dc) return;
+    // Only a clip box the DC reports can be filled: on failure (ERROR) the rectangle is not
+    // written at all.
     RECT clip;
-    if (GetClipBox(dc, &clip) != NULLREGION) {
+    const int clip_kind = GetClipBox(dc, &clip);
+    if (clip_kind != NULLREGION && clip_kind != ERROR) {
       GdiObject<HBRUSH> brush(CreateSolidBrush(ResolveColour(p_.background_colour)));
       ScopedSelect selected(dc, brush.get());
       PatBlt(dc, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, PATCOPY);

@@ -120,9 +120,12 @@ class ShapeBox final : public UnitObject {
 
     const std::int32_t shape = std::clamp(state_.shape, 0, 7);
     const int line_style = std::clamp(state_.line_style, 0, 5);
+    // A template block can carry any edge value; the width rule and the drawing below both take
+    // it clamped, as a written property is, so they agree on what it draws.
+    const int edge = std::clamp(state_.edge, 0, 2);
     const int pen_style = kPenStyles[line_style];
     // The width only counts for a plain solid line; 1 is made as 0, the one-pixel cosmetic pen.
-    int pen_width = state_.edge == 0 && line_style == 1 ? std::max(state_.line_width, 0) : 1;
+    int pen_width = edge == 0 && line_style == 1 ? std::max(state_.line_width, 0) : 1;
     if (pen_width == 1) pen_width = 0;
 
     RECT client;
@@ -138,9 +141,9 @@ class ShapeBox final : public UnitObject {
     };
     std::vector<Pass> passes;
     const bool filled = state_.fill_colour != kDefaultColour;
-    if (state_.edge == 1 || state_.edge == 2) {
-      const COLORREF first = state_.edge == 1 ? RGB(255, 255, 255) : RGB(0, 0, 0);
-      const COLORREF second = state_.edge == 1 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    if (edge != 0) {
+      const COLORREF first = edge == 1 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+      const COLORREF second = edge == 1 ? RGB(0, 0, 0) : RGB(255, 255, 255);
       passes = {{first, 0, filled}, {second, 0, false}};
       // The first pass lies one pixel further in, the second on the outer edge.
       if (shape == kHorizontalLine) {

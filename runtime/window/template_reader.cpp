@@ -30,10 +30,13 @@ std::unique_ptr<WindowRecord> ReadWindowRecord(ByteReader& r, std::uint32_t wind
 
 }  // namespace
 
-bool LoadWindowMap(std::span<const std::uint8_t> segment, std::uint32_t code_base, WindowMap* map,
-                   std::size_t* consumed) {
+bool LoadWindowMap(std::span<const std::uint8_t> segment, const EventEntries& entries,
+                   WindowMap* map, std::size_t* consumed) {
   if (consumed) *consumed = 0;
   if (segment.empty()) return true;
+  // Entry addresses are kept in 32-bit fields: the whole table must lie below 4 GiB.
+  if (std::uint64_t{entries.base} + std::uint64_t{entries.count} * kEntrySlotSize > 0x100000000u)
+    return false;
 
   ByteReader r(segment);
   auto index = r.ReadByteArray();
@@ -44,13 +47,10 @@ bool LoadWindowMap(std::span<const std::uint8_t> segment, std::uint32_t code_bas
   records.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     auto record = ReadWindowRecord(r, LoadU32(index.data() + 4 * i));
-    if (!record) return false;
+    if (!record || !record->units.ConvertHandlerOffsets(entries)) return false;
     records.push_back(std::move(record));
   }
-  for (auto& record : records) {
-    record->units.ConvertHandlerOffsets(code_base);
-    map->Append(std::move(record));
-  }
+  for (auto& record : records) map->Append(std::move(record));
   if (consumed) *consumed = r.Position();
   return true;
 }
@@ -59,7 +59,10 @@ bool LoadWindowMap(const ProgramHeader& header, WindowMap* map) {
   if (header.templates_length == 0 || !header.templates) return true;
   std::span<const std::uint8_t> segment(static_cast<const std::uint8_t*>(header.templates),
                                         header.templates_length);
-  return LoadWindowMap(segment, static_cast<std::uint32_t>(header.code_base), map);
+  if (header.code_base > 0xFFFFFFFFu) return false;
+  return LoadWindowMap(
+      segment, EventEntries{static_cast<std::uint32_t>(header.code_base), header.event_entry_count},
+      map);
 }
 
 }  // namespace nx

@@ -48,6 +48,21 @@ inline constexpr std::uint32_t kMenuChecked = 0x4;
 // A handler offset of -1 in the file means "no handler"; after loading that reads 0.
 inline constexpr std::uint32_t kNoHandlerOffset = 0xFFFFFFFF;
 
+// The program's table of event entry stubs, which handler offsets are relative to: one
+// kEntrySlotSize-byte slot per event procedure, `count` slots from `base`. A handler offset
+// other than -1 must name one of these slots; anything else would send an event into the
+// middle of the program's code.
+inline constexpr std::uint32_t kEntrySlotSize = 8;
+
+struct EventEntries {
+  std::uint32_t base = 0;
+  std::uint32_t count = 0;
+
+  bool Names(std::uint32_t offset) const {
+    return offset % kEntrySlotSize == 0 && offset / kEntrySlotSize < count;
+  }
+};
+
 struct EventBinding {
   std::int32_t event;
   std::uint32_t handler;  // after loading: the entry address (32 bits), 0 = none

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "runtime/window/byte_reader.h"
 #include "runtime/window/item_ids.h"
@@ -15,12 +16,30 @@ bool IsMenuPosition(std::uint32_t position, std::uint32_t id) {
   return position > 0 && IsMenuItemId(id);
 }
 
+// Item 0 has the window item's class, every later item a unit's or a menu item's that passes
+// the lookup's id check, and no two items share an id. A control finds its live-object slot by
+// its id; an id that no lookup finds, or finds at another position, would leave a slot that the
+// control's destruction notice never clears.
+bool ItemIdsAreSound(std::span<const std::uint8_t> ids_bytes, std::uint32_t count) {
+  std::vector<std::uint32_t> ids(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    ids[i] = LoadU32(ids_bytes.data() + 4 * std::size_t{i});
+    const bool of_its_class =
+        i == 0 ? IsWindowItemId(ids[i])
+               : PassesIdCheck(ids[i]) && (IsUnitId(ids[i]) || IsMenuItemId(ids[i]));
+    if (!of_its_class) return false;
+  }
+  std::sort(ids.begin(), ids.end());
+  return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
+
 }  // namespace
 
 std::optional<UnitTable> UnitTable::FromBytes(std::vector<std::uint8_t> bytes,
                                               std::uint32_t count) {
   // Item 0 is the window itself: a table without it cannot describe a window.
   if (count == 0 || count > bytes.size() / 8) return std::nullopt;
+  if (!ItemIdsAreSound(bytes, count)) return std::nullopt;
   UnitTable table(std::move(bytes), count);
   const std::size_t size = table.bytes_.size();
   const std::size_t base = table.ItemsBase();
@@ -210,21 +229,29 @@ bool UnitTable::Splice(std::uint32_t position, std::uint32_t offset, std::uint32
   return true;
 }
 
-void UnitTable::ConvertHandlerOffsets(std::uint32_t code_base) {
-  auto convert = [code_base](std::uint8_t* p) {
-    std::uint32_t v = LoadU32(p);
-    StoreU32(p, v == kNoHandlerOffset ? 0 : code_base + v);
-  };
+bool UnitTable::ConvertHandlerOffsets(const EventEntries& entries) {
+  // Every handler dword of the table, in item order.
+  std::vector<std::uint8_t*> handlers;
   for (std::uint32_t i = 0; i < count_; ++i) {
     std::size_t data = ItemStart(i) + 4;
     if (auto menu = MenuItemAt(i)) {
-      convert(bytes_.data() + data + menu->handler_offset);
+      handlers.push_back(bytes_.data() + data + menu->handler_offset);
     } else if (auto unit = UnitAt(i)) {
       for (std::uint32_t e = 0; e < unit->event_count; ++e) {
-        convert(bytes_.data() + data + unit->offsets.events + 4 + 8 * std::size_t{e} + 4);
+        handlers.push_back(bytes_.data() + data + unit->offsets.events + 4 + 8 * std::size_t{e} +
+                           4);
       }
     }
   }
+  for (const std::uint8_t* p : handlers) {
+    const std::uint32_t offset = LoadU32(p);
+    if (offset != kNoHandlerOffset && !entries.Names(offset)) return false;
+  }
+  for (std::uint8_t* p : handlers) {
+    const std::uint32_t offset = LoadU32(p);
+    StoreU32(p, offset == kNoHandlerOffset ? 0 : entries.base + offset);
+  }
+  return true;
 }
 
 }  // namespace nx

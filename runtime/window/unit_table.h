@@ -70,8 +70,9 @@ class UnitTable {
               std::span<const std::uint8_t> replacement);
 
   // Turns every handler offset into an entry address: -1 becomes 0, any other value
-  // code base + offset (32-bit arithmetic). Done once, right after loading.
-  void ConvertHandlerOffsets(std::uint32_t code_base);
+  // entries.base + offset. False, with nothing converted, when an offset names none of the
+  // entries. Done once, right after loading.
+  bool ConvertHandlerOffsets(const EventEntries& entries);
 
  private:
   UnitTable(std::vector<std::uint8_t> bytes, std::uint32_t count)

@@ -19,11 +19,12 @@ WindowManager& WindowManager::Get() {
   return manager;
 }
 
-bool WindowManager::LoadWindowMap(const void* data, std::uint32_t length, Word code_base) {
+bool WindowManager::LoadWindowMap(const void* data, std::uint32_t length, Word code_base,
+                                  std::uint32_t entry_count) {
   // Entry addresses live in 32-bit template fields (the 64-bit build is linked low for this).
   if (code_base > 0xFFFFFFFFu) return false;
   return nx::LoadWindowMap({static_cast<const std::uint8_t*>(data), length},
-                           static_cast<std::uint32_t>(code_base), &map_);
+                           EventEntries{static_cast<std::uint32_t>(code_base), entry_count}, &map_);
 }
 
 const TypeDescriptor* WindowManager::TypeOf(std::uint32_t type_id) const {

@@ -22,7 +22,8 @@ class WindowManager final : public WindowSystem {
   static WindowManager& Get();
 
   // WindowSystem
-  bool LoadWindowMap(const void* data, std::uint32_t length, Word code_base) override;
+  bool LoadWindowMap(const void* data, std::uint32_t length, Word code_base,
+                     std::uint32_t entry_count) override;
   bool LoadWindow(std::uint32_t window_id, void* owner, std::int32_t mode) override;
   bool AnyWindowAlive() override;
   void DestroyAllWindows() override;

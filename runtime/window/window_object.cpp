@@ -39,28 +39,10 @@ bool BorderHasThickFrame(std::int32_t border) {
 }
 
 // Makes an icon of the given size from the bytes of an icon file; null when there is none.
+// The bytes are a file, not a resource directory (whose 14-byte entries end in resource ids),
+// so the picture module's directory walk picks the image, checked against the bytes.
 HICON IconFromBytes(const std::vector<std::uint8_t>& bytes, int size) {
-  if (bytes.size() < 6) return nullptr;
-  auto* dir = const_cast<std::uint8_t*>(bytes.data());
-  int id = LookupIconIdFromDirectoryEx(dir, TRUE, size, size, LR_DEFAULTCOLOR);
-  if (id <= 0) return nullptr;
-  // The directory gives, for entry `id`, the size and offset of the image inside the file.
-  std::uint16_t count = static_cast<std::uint16_t>(bytes[4] | (bytes[5] << 8));
-  for (std::uint16_t i = 0; i < count; ++i) {
-    std::size_t entry = 6 + 16u * i;
-    if (entry + 16 > bytes.size()) return nullptr;
-    auto dword = [&](std::size_t at) {
-      return static_cast<std::uint32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
-                                        (static_cast<std::uint32_t>(bytes[at + 3]) << 24));
-    };
-    // Within an icon file LookupIconIdFromDirectoryEx answers the entry's byte offset.
-    std::uint32_t length = dword(entry + 8), offset = dword(entry + 12);
-    if (offset != static_cast<std::uint32_t>(id)) continue;
-    if (offset > bytes.size() || length > bytes.size() - offset) return nullptr;
-    return CreateIconFromResourceEx(dir + offset, length, TRUE, 0x00030000, size, size,
-                                    LR_DEFAULTCOLOR);
-  }
-  return nullptr;
+  return IconFromFileBytes(bytes.data(), bytes.size(), size, size);
 }
 
 }  // namespace

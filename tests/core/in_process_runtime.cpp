@@ -19,7 +19,7 @@ const char* const kNames[] = {"IsWindowVisible", "ShellExecuteA", "#12",
 
 const nx::ProgramHeader kHeader = {
     3,       0, 5000,  0,      &kTestConstantSegment, sizeof(TestConstants), nullptr, 0, 0,
-    nullptr, 6, kDlls, kNames,
+    nullptr, 6, kDlls, kNames, 0,
 };
 
 class RuntimeEnvironment : public ::testing::Environment {

@@ -14,7 +14,7 @@ namespace {
 
 const nx::ProgramHeader kHeader = {
     3, 0,       7000,    0, nullptr, 0, nullptr, 0, nx::kLibraryCount, nx::kLibraryTable,
-    0, nullptr, nullptr,
+    0, nullptr, nullptr, 0,
 };
 
 class LibsRuntimeEnvironment : public ::testing::Environment {

@@ -22,7 +22,7 @@ class StubWindowSystem final : public nx::WindowSystem {
   void AddWindowId(std::uint32_t window_id) { known_.push_back(window_id); }
   HWND HandleOf(std::uint32_t window_id) const;
 
-  bool LoadWindowMap(const void*, std::uint32_t, nx::Word) override { return true; }
+  bool LoadWindowMap(const void*, std::uint32_t, nx::Word, std::uint32_t) override { return true; }
   bool LoadWindow(std::uint32_t window_id, void* owner, std::int32_t mode) override;
   bool AnyWindowAlive() override;
   void DestroyAllWindows() override;

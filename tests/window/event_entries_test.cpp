@@ -9,6 +9,7 @@
 // The table and the procedures it jumps to, by their assembler names (the small test
 // template names OnFirst, OnSecond and OnThird, in this order).
 extern "C" const std::uint8_t nx_event_entries[] asm("nx_event_entries");
+extern "C" const std::uint32_t nx_event_entry_count asm("nx_event_entry_count");
 
 extern "C" nx::ProcResult NX_STDCALL TestOnFirst() asm("nx_OnFirst");
 extern "C" nx::ProcResult NX_STDCALL TestOnSecond(std::int32_t a,
@@ -53,6 +54,11 @@ TEST(EventEntries, SlotKRunsProcedureK) {
   EXPECT_EQ(entry_calls[0], 1);
   EXPECT_EQ(entry_calls[1], 1);
   EXPECT_EQ(entry_calls[2], 1);
+}
+
+TEST(EventEntries, TheTableTellsHowManySlotsItHas) {
+  // The runtime refuses handler offsets beyond this count.
+  EXPECT_EQ(nx_event_entry_count, 3u);
 }
 
 }  // namespace

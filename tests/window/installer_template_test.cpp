@@ -17,6 +17,7 @@ namespace nx {
 namespace {
 
 using testing::kCodeBase;
+using testing::kInstallerEntries;
 
 constexpr std::uint32_t kV = 0x01;   // visible
 constexpr std::uint32_t kT = 0x04;   // tab stop
@@ -237,7 +238,7 @@ std::pair<std::uint32_t, std::uint32_t> PictureSize(std::span<const std::uint8_t
 class InstallerTemplate : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(LoadWindowMap(InstallerTemplateSegment(), kCodeBase, &map_, &consumed_));
+    ASSERT_TRUE(LoadWindowMap(InstallerTemplateSegment(), kInstallerEntries, &map_, &consumed_));
     ASSERT_EQ(map_.Count(), 1u);
     window_ = map_.Find(0x52010001);
     ASSERT_NE(window_, nullptr);

@@ -16,12 +16,13 @@ namespace nx {
 namespace {
 
 using testing::CopyOf;
-using testing::kCodeBase;
+using testing::kInstallerEntries;
+using testing::kSmallEntries;
 using testing::SmallSegment;
 
-bool Loads(std::span<const std::uint8_t> bytes) {
+bool Loads(std::span<const std::uint8_t> bytes, const EventEntries& entries = kSmallEntries) {
   WindowMap map;
-  bool ok = LoadWindowMap(bytes, kCodeBase, &map);
+  bool ok = LoadWindowMap(bytes, entries, &map);
   EXPECT_EQ(ok, !map.Empty() || bytes.empty()) << "a refused load leaves no window map";
   return ok;
 }
@@ -37,10 +38,11 @@ TEST(MalformedTemplate, EveryCutOfTheSmallSegmentIsRefused) {
 TEST(MalformedTemplate, CutsAcrossTheInstallerSegmentAreRefused) {
   auto segment = InstallerTemplateSegment();
   for (std::size_t cut = 1; cut < segment.size(); cut += 37) {
-    EXPECT_FALSE(Loads(segment.first(cut))) << "cut at " << cut;
+    EXPECT_FALSE(Loads(segment.first(cut), kInstallerEntries)) << "cut at " << cut;
   }
   for (std::size_t back = 1; back <= 80; ++back) {  // inside the last record and its block
-    EXPECT_FALSE(Loads(segment.first(segment.size() - back))) << "cut " << back << " from the end";
+    EXPECT_FALSE(Loads(segment.first(segment.size() - back), kInstallerEntries))
+        << "cut " << back << " from the end";
   }
 }
 
@@ -84,7 +86,7 @@ TEST(MalformedTemplate, ImpossibleLengthsCountsAndOffsetsAreRefused) {
   const Landmarks m = Locate(original);
   ASSERT_EQ(m.count, 7u);
   WindowMap reference;
-  ASSERT_TRUE(LoadWindowMap(original, 0, &reference));
+  ASSERT_TRUE(LoadWindowMap(original, EventEntries{0, kSmallEntries.count}, &reference));
   const UnitTable& units = reference.At(0)->units;
   // Byte position of an item's length dword, and of a field of its record.
   auto item_at = [&](std::uint32_t i) {
@@ -146,12 +148,88 @@ TEST(MalformedTemplate, ImpossibleLengthsCountsAndOffsetsAreRefused) {
   EXPECT_TRUE(Loads(original));
 }
 
+TEST(MalformedTemplate, ItemIdsOfTheWrongClassOrRepeatedAreRefused) {
+  // A control finds its live-object slot by its id: an id of the wrong class, or one that a
+  // lookup finds at another position, leaves a slot that the control's destruction notice can
+  // never clear. Such a table describes no window.
+  const auto original = CopyOf(SmallSegment());
+  const Landmarks m = Locate(original);
+  ASSERT_EQ(m.count, 7u);
+  // Items: 0 window 0x06010000, 1-2 menu items 0x2601000x, 3-6 units 0x1601000x.
+  auto id_slot = [&](std::uint32_t i) { return m.table + 4 * std::size_t{i}; };
+  struct Case {
+    const char* what;
+    std::uint32_t position, id;
+    bool loads;
+  } cases[] = {
+      {"window item of another low word", 0, 0x06010007, true},
+      {"window item without the window item class", 0, 0x16010009, false},
+      {"window item id of no class", 0, 0x52010002, false},
+      {"unit id of no class", 3, 0x36010003, false},
+      {"unit id with its low 24 bits zero", 4, 0x16000000, false},
+      {"unit id equal to the window item's", 5, 0x06010000, false},
+      {"unit id of the window item class", 5, 0x06010005, false},
+      {"menu item id with its low 24 bits zero", 1, 0x26000000, false},
+      {"two units with one id", 4, 0x16010003, false},
+      {"two menu items with one id", 2, 0x26010001, false},
+      {"a unit id repeated at the end", 6, 0x16010005, false},
+  };
+  for (const Case& c : cases) {
+    auto bytes = original;
+    Put(bytes, id_slot(c.position), c.id);
+    EXPECT_EQ(Loads(bytes), c.loads) << c.what;
+  }
+  EXPECT_TRUE(Loads(original));
+}
+
+TEST(MalformedTemplate, HandlerOffsetsThatNameNoEntryAreRefused) {
+  // An offset becomes the address the event is sent to: one that is not the start of a slot of
+  // the program's entry table would jump into the middle of its code.
+  const auto original = CopyOf(SmallSegment());
+  const Landmarks m = Locate(original);
+  WindowMap reference;
+  ASSERT_TRUE(LoadWindowMap(original, EventEntries{0, kSmallEntries.count}, &reference));
+  const UnitTable& units = reference.At(0)->units;
+  auto item_at = [&](std::uint32_t i) {
+    return m.table + 8 * m.count + Get(original, m.OffsetSlot(i));
+  };
+  // The window's event 0 (its first binding) and the first menu item's handler.
+  const std::size_t window_handler = item_at(0) + 4 + units.UnitAt(0)->offsets.events + 4 + 4;
+  const std::size_t menu_handler = item_at(1) + 4 + units.MenuItemAt(1)->handler_offset;
+  ASSERT_EQ(Get(original, window_handler), 0u);
+  ASSERT_EQ(Get(original, menu_handler), 16u);
+  struct Case {
+    const char* what;
+    std::size_t at;
+    std::uint32_t offset;
+    bool loads;
+  } cases[] = {
+      {"the last slot", window_handler, 16, true},
+      {"no handler", window_handler, 0xFFFFFFFF, true},
+      {"inside slot 0", window_handler, 4, false},
+      {"one past the last slot", window_handler, 24, false},
+      {"far beyond the table", window_handler, 0x1234, false},
+      {"below the table", window_handler, 0xFFFFFFF8, false},
+      {"a menu item's, inside slot 2", menu_handler, 17, false},
+      {"a menu item's, past the table", menu_handler, 0x00100000, false},
+  };
+  for (const Case& c : cases) {
+    auto bytes = original;
+    Put(bytes, c.at, c.offset);
+    EXPECT_EQ(Loads(bytes), c.loads) << c.what;
+  }
+  // The small template binds procedures 0 to 2: a table of two entries is too short for it.
+  EXPECT_FALSE(Loads(original, EventEntries{kSmallEntries.base, 2}));
+  EXPECT_FALSE(Loads(original, EventEntries{kSmallEntries.base, 0}));
+  EXPECT_TRUE(Loads(original));
+}
+
 TEST(MalformedTemplate, BlockVersionsAboveTheTypesAreRefused) {
   // The format layer keeps such blocks; the block readers refuse them, so the window is not
   // created (window item) or the unit keeps its defaults.
   auto bytes = CopyOf(InstallerTemplateSegment());
   WindowMap map;
-  ASSERT_TRUE(LoadWindowMap(bytes, kCodeBase, &map));
+  ASSERT_TRUE(LoadWindowMap(bytes, kInstallerEntries, &map));
   const UnitTable& units = map.At(0)->units;
   std::uint32_t label = 0;
   ASSERT_FALSE(units.FindItem(0x16016539, &label).empty());
@@ -165,7 +243,7 @@ TEST(MalformedTemplate, BlockVersionsAboveTheTypesAreRefused) {
   patch_version(units.BlockAt(label), 3);
 
   WindowMap patched;
-  ASSERT_TRUE(LoadWindowMap(bytes, kCodeBase, &patched));
+  ASSERT_TRUE(LoadWindowMap(bytes, kInstallerEntries, &patched));
   WindowProperties p;
   EXPECT_FALSE(ReadWindowProperties(patched.At(0)->units.BlockAt(0), &p));
   EXPECT_EQ(p.title, "") << "a refused block leaves the defaults";

@@ -17,12 +17,14 @@ namespace {
 
 using testing::CopyOf;
 using testing::kCodeBase;
+using testing::kInstallerEntries;
+using testing::kSmallEntries;
 using testing::SmallSegment;
 
 class SmallTemplate : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(LoadWindowMap(SmallSegment(), kCodeBase, &map_, &consumed_));
+    ASSERT_TRUE(LoadWindowMap(SmallSegment(), kSmallEntries, &map_, &consumed_));
     ASSERT_EQ(map_.Count(), 2u);
     first_ = map_.At(0);
     ASSERT_EQ(first_->ItemCount(), 7u);
@@ -77,7 +79,7 @@ TEST_F(SmallTemplate, FindsItemsByIdAndRejectsOtherIds) {
       {0x26010001, 1},                     // menu items
       {0x26010002, 2},  {0x16010003, 3},   // units
       {0x16010005, 5},  {0x16019999, -1},  // a unit id the table does not hold
-      {0x36010006, -1},                    // stored at position 6, but neither a unit nor a menu id
+      {0x16010006, 6},  {0x36010006, -1},  // neither a unit nor a menu id: rejected at once
       {0x06020000, -1},                    // a window-item-like id that is not item 0's
       {0x16000000, -1},                    // low 24 bits zero
       {0x10010003, -1},                    // bits 24-27 zero
@@ -94,7 +96,7 @@ TEST_F(SmallTemplate, FindsItemsByIdAndRejectsOtherIds) {
       EXPECT_EQ(data.data(), Units().ItemAt(position).data());
     }
   }
-  EXPECT_EQ(Units().IdAt(6), 0x36010006u);
+  EXPECT_EQ(Units().IdAt(6), 0x16010006u);
   EXPECT_EQ(Units().IdAt(7), 0u);
   EXPECT_TRUE(Units().ItemAt(7).empty());
 }
@@ -133,13 +135,17 @@ TEST_F(SmallTemplate, HandlerOffsetsBecomeEntryAddresses) {
   EXPECT_EQ(Units().MenuItemAt(2)->handler, 0u);
 }
 
-TEST(HandlerConversion, UsesThirtyTwoBitArithmetic) {
+TEST(HandlerConversion, ReachesTheLastSlotBelowFourGibibytes) {
   WindowMap map;
-  ASSERT_TRUE(LoadWindowMap(SmallSegment(), 0xFFFFFFFC, &map));
+  ASSERT_TRUE(LoadWindowMap(SmallSegment(), EventEntries{0xFFFFFFE8, 3}, &map));
   auto button = map.At(0)->units.UnitAt(4);
-  EXPECT_EQ(button->HandlerFor(0), 4u);   // 0xFFFFFFFC + 8
-  EXPECT_EQ(button->HandlerFor(1), 12u);  // 0xFFFFFFFC + 16
+  EXPECT_EQ(button->HandlerFor(0), 0xFFFFFFF0u);  // slot 1
+  EXPECT_EQ(button->HandlerFor(1), 0xFFFFFFF8u);  // slot 2, the last
   EXPECT_EQ(map.At(0)->units.UnitAt(3)->HandlerFor(-2), 0u);
+  // A table that would cross 4 GiB cannot be named by 32-bit entry addresses.
+  WindowMap crossing;
+  EXPECT_FALSE(LoadWindowMap(SmallSegment(), EventEntries{0xFFFFFFF0, 3}, &crossing));
+  EXPECT_TRUE(crossing.Empty());
 }
 
 TEST_F(SmallTemplate, MenuItemsLeadTheTable) {
@@ -228,7 +234,7 @@ TEST_F(SmallTemplate, WorkingCopyIsRefreshedFromTheStoredTable) {
 TEST(LoadWindowMap, EmptySegmentLoadsNoWindows) {
   WindowMap map;
   std::size_t consumed = 5;
-  EXPECT_TRUE(LoadWindowMap({}, kCodeBase, &map, &consumed));
+  EXPECT_TRUE(LoadWindowMap({}, kSmallEntries, &map, &consumed));
   EXPECT_TRUE(map.Empty());
   EXPECT_EQ(consumed, 0u);
   EXPECT_EQ(map.Find(0x52010001), nullptr);
@@ -237,6 +243,7 @@ TEST(LoadWindowMap, EmptySegmentLoadsNoWindows) {
 TEST(LoadWindowMap, ReadsTheProgramHeadersSegment) {
   ProgramHeader header{};
   header.code_base = kCodeBase;
+  header.event_entry_count = kSmallEntries.count;
   header.templates = SmallSegment().data();
   header.templates_length = static_cast<std::uint32_t>(SmallSegment().size());
   WindowMap map;
@@ -255,15 +262,15 @@ TEST(LoadWindowMap, IgnoresBytesBehindTheLastRecord) {
   bytes.insert(bytes.end(), {0xDE, 0xAD, 0xBE, 0xEF, 0x01});
   WindowMap map;
   std::size_t consumed = 0;
-  ASSERT_TRUE(LoadWindowMap(bytes, kCodeBase, &map, &consumed));
+  ASSERT_TRUE(LoadWindowMap(bytes, kSmallEntries, &map, &consumed));
   EXPECT_EQ(consumed, SmallSegment().size());
   EXPECT_EQ(map.Count(), 2u);
 }
 
 TEST(LoadWindowMap, AppendsToTheMap) {
   WindowMap map;
-  ASSERT_TRUE(LoadWindowMap(SmallSegment(), kCodeBase, &map));
-  ASSERT_TRUE(LoadWindowMap(InstallerTemplateSegment(), kCodeBase, &map));
+  ASSERT_TRUE(LoadWindowMap(SmallSegment(), kSmallEntries, &map));
+  ASSERT_TRUE(LoadWindowMap(InstallerTemplateSegment(), kInstallerEntries, &map));
   ASSERT_EQ(map.Count(), 3u);
   std::size_t index = 0;
   EXPECT_NE(map.Find(0x52010001, &index), nullptr);

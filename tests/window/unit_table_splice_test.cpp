@@ -36,7 +36,7 @@ class Splice : public ::testing::Test {
   void Reload() {
     map_.Clear();
     before_.clear();
-    ASSERT_TRUE(LoadWindowMap(SmallSegment(), kCodeBase, &map_));
+    ASSERT_TRUE(LoadWindowMap(SmallSegment(), testing::kSmallEntries, &map_));
     table_ = &map_.At(0)->units;
     for (std::uint32_t i = 0; i < table_->Count(); ++i) before_.push_back(Bytes(table_->ItemAt(i)));
     offsets_ = Offsets(*table_);

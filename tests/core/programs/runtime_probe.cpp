@@ -44,7 +44,8 @@ nx::ProgramHeader MakeHeader(bool with_templates) {
           nullptr,
           3,
           kDlls,
-          kNames};
+          kNames,
+          0};
 }
 nx::ProgramHeader g_header;
 

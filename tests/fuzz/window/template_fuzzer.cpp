@@ -90,7 +90,8 @@ void Walk(nx::WindowRecord& record) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   nx::WindowMap map;
   std::size_t consumed = 0;
-  if (!nx::LoadWindowMap({data, size}, 0x00401000, &map, &consumed)) {
+  // An entry table of 64 slots: the seeds' handler offsets all name one of them.
+  if (!nx::LoadWindowMap({data, size}, nx::EventEntries{0x00401000, 64}, &map, &consumed)) {
     Check(map.Empty());
     return 0;
   }

@@ -14,6 +14,7 @@ nx::ProcResult NX_STDCALL OnArchiveProgress(nx::Word percent) asm("nx_OnArchiveP
 extern const unsigned char nx_archive_window_segment[];
 extern const std::uint32_t nx_archive_window_length;
 extern const char nx_event_entries[] asm("nx_event_entries");
+extern const std::uint32_t nx_event_entry_count asm("nx_event_entry_count");
 }
 
 namespace nxtest {
@@ -34,7 +35,8 @@ nx::ProgramHeader MakeHeader() {
           nx::kLibraryTable,
           0,
           nullptr,
-          nullptr};
+          nullptr,
+          nx_event_entry_count};
 }
 const nx::ProgramHeader kHeader = MakeHeader();
 

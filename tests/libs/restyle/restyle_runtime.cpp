@@ -21,6 +21,7 @@ nx::ProcResult NX_STDCALL OnLookButtonClicked() asm("nx_OnLookButtonClicked");
 extern const unsigned char nx_restyle_windows_segment[];
 extern const std::uint32_t nx_restyle_windows_length;
 extern const char nx_event_entries[] asm("nx_event_entries");
+extern const std::uint32_t nx_event_entry_count asm("nx_event_entry_count");
 }
 
 namespace nxtest {
@@ -39,7 +40,8 @@ nx::ProgramHeader MakeHeader() {
           nx::kLibraryTable,
           0,
           nullptr,
-          nullptr};
+          nullptr,
+          nx_event_entry_count};
 }
 const nx::ProgramHeader kHeader = MakeHeader();
 

@@ -171,6 +171,21 @@ TEST_F(CheckBoxTest, ItsColoursAreThoseOfItsProperties) {
   EXPECT_EQ(face.At(1, face.Height() - 2), GetSysColor(COLOR_BTNFACE)) << "the default colour";
 }
 
+TEST_F(CheckBoxTest, TheDefaultTextColourIsResolvedBeforeTheSystemDrawsWithIt) {
+  // 0xFF000000 is no colour GDI knows: the box hands the system the button-face colour.
+  WriteInt(kCheck, nx::kCheckBoxTextColour, static_cast<std::int32_t>(0xFF000000));
+  EXPECT_EQ(static_cast<std::uint32_t>(ReadInt(kCheck, nx::kCheckBoxTextColour)), 0xFF000000u)
+      << "stored as written";
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (UINT msg : {WM_CTLCOLORBTN, WM_CTLCOLORSTATIC}) {
+    SetTextColor(dc, RGB(1, 2, 3));
+    SendMessageA(GetParent(box_), msg, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(box_));
+    EXPECT_EQ(GetTextColor(dc), GetSysColor(COLOR_BTNFACE)) << "message " << std::hex << msg;
+  }
+  DeleteDC(dc);
+}
+
 TEST_F(CheckBoxTest, TheCurrentBlockCarriesTheStateTheUserLeft) {
   EXPECT_EQ(CurrentBlock(kCheck), TemplateBlock(kMainWindow, kCheck))
       << "read and written in the same layout";

@@ -19,6 +19,7 @@
 extern "C" const unsigned char nx_controls_window_segment[];
 extern "C" const std::uint32_t nx_controls_window_length;
 extern "C" const char nx_event_entries[] asm("nx_event_entries");
+extern "C" const std::uint32_t nx_event_entry_count asm("nx_event_entry_count");
 
 extern "C" {
 nx::ProcResult NX_STDCALL OnButtonClicked() asm("nx_OnButtonClicked");
@@ -48,7 +49,8 @@ nx::ProgramHeader MakeHeader() {
           nx::kLibraryTable,
           0,
           nullptr,
-          nullptr};
+          nullptr,
+          nx_event_entry_count};
 }
 const nx::ProgramHeader kHeader = MakeHeader();
 

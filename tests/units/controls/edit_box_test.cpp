@@ -229,6 +229,21 @@ TEST_F(EditBoxTest, SelectionPropertiesCountBytesOfTheContent) {
   EXPECT_EQ(ReadText(kEdit, nx::kEditSelectedText), "丁");
 }
 
+TEST_F(EditBoxTest, TheDefaultTextColourIsResolvedBeforeTheSystemDrawsWithIt) {
+  // 0xFF000000 is no colour GDI knows: the box hands the system the button-face colour.
+  WriteInt(kEdit, nx::kEditTextColour, static_cast<std::int32_t>(0xFF000000));
+  EXPECT_EQ(static_cast<std::uint32_t>(ReadInt(kEdit, nx::kEditTextColour)), 0xFF000000u)
+      << "stored as written";
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (UINT msg : {WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC}) {
+    SetTextColor(dc, RGB(1, 2, 3));
+    SendMessageA(GetParent(edit_), msg, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(edit_));
+    EXPECT_EQ(GetTextColor(dc), GetSysColor(COLOR_BTNFACE)) << "message " << std::hex << msg;
+  }
+  DeleteDC(dc);
+}
+
 TEST_F(EditBoxTest, ShapeChangesRebuildTheControlAndColourChangesDoNot) {
   WriteText(kEdit, nx::kEditContent, "保留");
   WriteInt(kEdit, nx::kEditTextColour, 0x00FF0000);

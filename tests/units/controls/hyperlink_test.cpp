@@ -9,6 +9,7 @@
 #include "runtime/units/hyperlink_box.h"
 #include "runtime/window/unit_interface.h"
 #include "runtime/window/window_manager.h"
+#include "tests/support/import_patch.h"
 #include "tests/support/test_paths.h"
 #include "tests/units/controls/controls_runtime.h"
 
@@ -184,6 +185,39 @@ TEST_F(HyperlinkTest, ItPaintsInTheNormalColourAndInTheHoverColourWhileTheMouseI
   EXPECT_EQ(after.Count(kBlue), 0) << "leaving restores the normal colour at once";
   EXPECT_GT(after.Count(kRed), 20);
   EXPECT_NE(GetCapture(), link_);
+}
+
+TEST_F(HyperlinkTest, TheDefaultTextColourPaintsInTheButtonFace) {
+  // 0xFF000000 is no colour GDI knows: it is resolved before the text is drawn.
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  ASSERT_EQ(Snapshot(link_).Count(face), 0) << "white background, red caption";
+  WriteInt(kLink, nx::kHyperlinkNormalColour, static_cast<std::int32_t>(0xFF000000));
+  Snapshot shown(link_);
+  EXPECT_GT(shown.Count(face), 20) << "the caption in the button face";
+  EXPECT_EQ(shown.Count(RGB(0, 0, 0)), 0) << "not in black";
+  EXPECT_EQ(shown.Count(kRed), 0);
+}
+
+// The clip box a failed GetClipBox would leave in an unwritten rectangle: the whole box.
+int WINAPI FailingClipBox(HDC, RECT* rect) {
+  *rect = {0, 0, 4096, 4096};
+  return ERROR;
+}
+
+TEST_F(HyperlinkTest, AClipBoxThatCannotBeReadIsNotFilled) {
+  constexpr COLORREF kTeal = RGB(0, 128, 128);
+  ASSERT_GT(Snapshot(link_).Count(kWhite), 100) << "painted white first";
+  {
+    ImportPatch failing("gdi32.dll", "GetClipBox", reinterpret_cast<void*>(&FailingClipBox));
+    ASSERT_TRUE(failing.Active());
+    WriteInt(kLink, nx::kHyperlinkBackColour, 0x00808000);
+    UpdateWindow(link_);  // paints now, while the clip box cannot be read
+  }
+  ScreenPixels after_failure(link_);
+  EXPECT_EQ(after_failure.Count(kTeal), 0) << "nothing filled from a rectangle never read";
+  EXPECT_GT(after_failure.Count(kRed), 20) << "the caption is still drawn";
+  InvalidateRect(link_, nullptr, FALSE);
+  EXPECT_GT(Snapshot(link_).Count(kTeal), 100) << "the next paint fills its clip box";
 }
 
 TEST_F(HyperlinkTest, WithoutACaptionItShowsItsAddressAndRepaintsWhenTheAddressChanges) {

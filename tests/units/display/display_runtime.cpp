@@ -10,6 +10,7 @@
 extern "C" const unsigned char nx_display_window_segment[];
 extern "C" const std::uint32_t nx_display_window_length;
 extern "C" const char nx_event_entries[] asm("nx_event_entries");
+extern "C" const std::uint32_t nx_event_entry_count asm("nx_event_entry_count");
 
 extern "C" {
 nx::ProcResult NX_STDCALL OnTick() asm("nx_OnTick");
@@ -35,7 +36,8 @@ nx::ProgramHeader MakeHeader() {
           nx::kLibraryTable,
           0,
           nullptr,
-          nullptr};
+          nullptr,
+          nx_event_entry_count};
 }
 const nx::ProgramHeader kHeader = MakeHeader();
 

@@ -8,6 +8,7 @@
 
 #include "runtime/units/gif_animator.h"
 #include "runtime/units/picture_box.h"
+#include "tests/support/import_patch.h"
 #include "tests/units/display/display_fixtures.h"
 #include "tests/units/display/display_runtime.h"
 
@@ -111,6 +112,43 @@ TEST_F(GifAnimation, DisposalRestoresWhatAFrameCoveredAndTransparentPixelsKeepIt
     EXPECT_EQ(std::get<0>(s), kRed) << "the square outlived its frame";
     EXPECT_EQ(std::get<1>(s), kRed) << "transparent pixels leave what lies under them";
   }
+}
+
+// Stand-ins for the window DC the animation thread asks for, and a count of the threads started.
+HDC WINAPI NoWindowDc(HWND, HRGN, DWORD) {
+  return nullptr;
+}
+int g_threads_started = 0;
+void* g_create_thread = nullptr;
+HANDLE WINAPI CountedCreateThread(SECURITY_ATTRIBUTES* security, SIZE_T stack,
+                                  LPTHREAD_START_ROUTINE start, void* argument, DWORD flags,
+                                  DWORD* id) {
+  ++g_threads_started;
+  return reinterpret_cast<decltype(&CreateThread)>(g_create_thread)(security, stack, start,
+                                                                    argument, flags, id);
+}
+
+TEST_F(GifAnimation, AnAnimationThatCannotGetTheWindowDcIsNotRestartedByEveryPaint) {
+  ImportPatch no_dc("user32.dll", "GetDCEx", reinterpret_cast<void*>(&NoWindowDc));
+  ImportPatch counted("kernel32.dll", "CreateThread",
+                      reinterpret_cast<void*>(&CountedCreateThread));
+  ASSERT_TRUE(no_dc.Active());
+  ASSERT_TRUE(counted.Active());
+  g_create_thread = counted.Original();
+  g_threads_started = 0;
+  Show(TestGif(40, 40, {SolidFrame(40, 40, 0, 10), SolidFrame(40, 40, 1, 10)}));
+  for (int paint = 0; paint < 5; ++paint) {
+    ASSERT_TRUE(PumpUntil([] { return nx::GifAnimator::RunningThreads() == 0; }, kPatienceMs));
+    InvalidateRect(Box(), nullptr, FALSE);
+    FlushPainting();
+  }
+  ASSERT_TRUE(PumpUntil([] { return nx::GifAnimator::RunningThreads() == 0; }, kPatienceMs));
+  EXPECT_EQ(g_threads_started, 1) << "one attempt; later paints show the background only";
+  EXPECT_EQ(PixelNow(20, 20), kGreen) << "the box's background";
+  // New data is a new attempt.
+  Show(TestGif(40, 40, {SolidFrame(40, 40, 0, 10), SolidFrame(40, 40, 1, 10)}));
+  ASSERT_TRUE(PumpUntil([] { return nx::GifAnimator::RunningThreads() == 0; }, kPatienceMs));
+  EXPECT_EQ(g_threads_started, 2);
 }
 
 TEST_F(GifAnimation, ASingleFrameGifIsShownWithoutAThread) {

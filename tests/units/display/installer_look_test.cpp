@@ -12,6 +12,7 @@
 #include "tests/units/display/unit_test_helpers.h"
 
 extern "C" const char nx_event_entries[] asm("nx_event_entries");
+extern "C" const std::uint32_t nx_event_entry_count asm("nx_event_entry_count");
 
 extern "C" {
 nx::ProcResult NX_STDCALL OnWindowCreated() asm("nx_OnWindowCreated");
@@ -64,6 +65,7 @@ nx::ProgramHeader MakeHeader() {
   nx::ProgramHeader header = {};
   header.run_mode = 3;
   header.code_base = reinterpret_cast<nx::Word>(nx_event_entries);
+  header.event_entry_count = nx_event_entry_count;
   header.templates = nx::InstallerTemplateSegment().data();
   header.templates_length = static_cast<std::uint32_t>(nx::InstallerTemplateSegment().size());
   header.library_count = nx::kLibraryCount;

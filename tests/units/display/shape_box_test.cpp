@@ -150,6 +150,26 @@ TEST_F(ShapeBoxTest, ACircleInAWideBoxIsCentredHorizontally) {
   EXPECT_EQ(shot.At(50, 59), kBlue);
 }
 
+TEST_F(ShapeBoxTest, AnEdgeBeyondTheRangeFromTheTemplatePaintsAsTheRaisedEdge) {
+  // Two boxes of window 0x52010021 alike but for their edge: 3 (from the template block, which
+  // no clamp reaches) and 2. Both have a solid 5-pixel blue line and a red fill. The width rule
+  // and the edge drawing must agree on what 3 is: the raised edge, its lines one pixel wide.
+  constexpr std::uint32_t kEdgeWindow = 0x52010021;
+  ASSERT_TRUE(LoadWindow(kEdgeWindow));
+  Snapshot three(HandleOf(kEdgeWindow, 0x16002101));
+  Snapshot two(HandleOf(kEdgeWindow, 0x16002102));
+  ASSERT_EQ(three.Width(), 60);
+  ASSERT_EQ(two.Width(), 60);
+  EXPECT_EQ(two.At(0, 20), kWhite) << "the raised edge: white outside";
+  EXPECT_EQ(two.At(1, 20), kBlack) << "black inside";
+  EXPECT_EQ(two.At(3, 20), kRed) << "one pixel wide, then the fill";
+  for (int y = 0; y < 40; y += 3) {
+    for (int x = 0; x < 60; ++x) {
+      ASSERT_EQ(three.At(x, y), two.At(x, y)) << "at (" << x << ", " << y << ")";
+    }
+  }
+}
+
 TEST_F(ShapeBoxTest, TheDefaultBackgroundIsTheButtonFace) {
   ASSERT_TRUE(LoadWindow(kDefaultsWindow));
   Snapshot shot(HandleOf(kDefaultsWindow, 0x16000203));

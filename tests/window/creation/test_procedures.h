@@ -25,3 +25,4 @@ nx::ProcResult NX_STDCALL OnLifeBoxEvent(nx::Word why) asm("nx_OnLifeBoxEvent");
 extern "C" const unsigned char nx_test_window_segment[];
 extern "C" const std::uint32_t nx_test_window_length;
 extern "C" const char nx_event_entries[] asm("nx_event_entries");
+extern "C" const std::uint32_t nx_event_entry_count asm("nx_event_entry_count");

@@ -4,8 +4,10 @@
 
 #include "runtime/core/application.h"
 #include "runtime/core/gates.h"
+#include "runtime/core/memory.h"
 #include "runtime/core/service.h"
 #include "runtime/window/window_manager.h"
+#include "tests/picture/picture_writers.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_paths.h"
 #include "tests/window/creation/window_test_runtime.h"
@@ -39,6 +41,119 @@ TEST_F(WindowLifecycle, AWindowWithoutIconBytesShowsTheProgramIcon) {
   EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_BIG, 0)), big);
   EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0)),
             nx::WindowManager::Get().DefaultIcon(false));
+}
+
+// An icon's size and the colour it draws at its centre.
+struct IconLook {
+  int width = 0, height = 0;
+  COLORREF centre = CLR_INVALID;
+};
+IconLook LookOf(HICON icon) {
+  IconLook look;
+  ICONINFO info = {};
+  if (!icon || !GetIconInfo(icon, &info)) return look;
+  BITMAP bm = {};
+  GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm);
+  look.width = bm.bmWidth;
+  look.height = info.hbmColor ? bm.bmHeight : bm.bmHeight / 2;
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP canvas = CreateCompatibleBitmap(screen, 64, 64);
+  HGDIOBJ old = SelectObject(dc, canvas);
+  PatBlt(dc, 0, 0, 64, 64, BLACKNESS);
+  DrawIconEx(dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+  look.centre = GetPixel(dc, look.width / 2, look.height / 2);
+  SelectObject(dc, old);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return look;
+}
+
+void WriteWindowIcon(const std::vector<std::uint8_t>& bytes) {
+  void* block = nx::NewByteArray(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  nx::Gates().WriteProperty(kMainWindow, 0, 20, -1, reinterpret_cast<nx::Word>(block), 0);
+  nx::Gates().MemFree(block);
+}
+
+IconEntryDesc IconEntry(int size, std::uint8_t colours, Rgb colour) {
+  IconEntryDesc e;
+  e.width = e.height = size;
+  e.colour_count = colours;
+  e.colour = colour;
+  return e;
+}
+
+TEST_F(WindowLifecycle, IconBytesGiveBothIconsFromTheEntryTheDirectoryRulePicks) {
+  HWND window = Load(kMainWindow);
+  ASSERT_NE(window, nullptr);
+  const int big_size = GetSystemMetrics(SM_CXICON), small_size = GetSystemMetrics(SM_CXSMICON);
+  struct Case {
+    const char* what;
+    std::vector<IconEntryDesc> entries;
+    COLORREF colour;
+  } cases[] = {
+      {"the first 32-pixel entry of at least 16 colours",
+       {IconEntry(16, 0, {255, 0, 0}), IconEntry(32, 16, {0, 255, 0}),
+        IconEntry(48, 0, {0, 0, 255})},
+       RGB(0, 255, 0)},
+      {"no such entry: the last",
+       {IconEntry(32, 0, {255, 0, 0}), IconEntry(16, 0, {0, 255, 0}),
+        IconEntry(48, 0, {0, 0, 255})},
+       RGB(0, 0, 255)},
+      {"one entry", {IconEntry(24, 0, {200, 100, 50})}, RGB(200, 100, 50)},
+  };
+  for (const Case& c : cases) {
+    WriteWindowIcon(WriteIconFile(1, c.entries));
+    auto big = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_BIG, 0));
+    auto small = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0));
+    ASSERT_NE(big, nx::WindowManager::Get().DefaultIcon(true)) << c.what;
+    ASSERT_NE(small, nx::WindowManager::Get().DefaultIcon(false)) << c.what;
+    const IconLook big_look = LookOf(big), small_look = LookOf(small);
+    EXPECT_EQ(big_look.width, big_size) << c.what;
+    EXPECT_EQ(small_look.width, small_size) << c.what;
+    EXPECT_EQ(big_look.centre, c.colour) << c.what;
+    EXPECT_EQ(small_look.centre, c.colour) << c.what;
+  }
+}
+
+TEST_F(WindowLifecycle, IconBytesThatDoNotHoldAnIconGiveTheProgramIcon) {
+  HWND window = Load(kMainWindow);
+  ASSERT_NE(window, nullptr);
+  const std::vector<std::uint8_t> good = WriteIconFile(1, {IconEntry(32, 16, {0, 255, 0})});
+  auto with_dword = [&](std::size_t at, std::uint32_t value) {
+    std::vector<std::uint8_t> b = good;
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"only the directory header", {good.begin(), good.begin() + 6}},
+      {"more entries than the bytes hold",
+       [&] {
+         std::vector<std::uint8_t> b(good.begin(), good.begin() + 22);
+         b[4] = b[5] = 0xFF;
+         return b;
+       }()},
+      {"the image beyond the bytes", with_dword(6 + 12, 0x7FFFFFF0)},
+      {"the image size beyond the bytes", with_dword(6 + 8, 0x7FFFFFF0)},
+      {"cut inside the image", {good.begin(), good.end() - 40}},
+      {"not an icon file", std::vector<std::uint8_t>(64, 0x5A)},
+  };
+  for (const Case& c : cases) {
+    WriteWindowIcon(WriteIconFile(1, {IconEntry(16, 0, {1, 2, 3})}));  // an own icon first
+    WriteWindowIcon(c.bytes);
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_BIG, 0)),
+              nx::WindowManager::Get().DefaultIcon(true))
+        << c.what;
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0)),
+              nx::WindowManager::Get().DefaultIcon(false))
+        << c.what;
+  }
 }
 
 TEST_F(WindowLifecycle, TheShapePropertySetsTheWindowRegion) {

@@ -113,6 +113,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
               kLibraries,
               0,
               nullptr,
-              nullptr};
+              nullptr,
+              nx_event_entry_count};
   return nx::Application::Get().Run(g_header, &StartProcedure, &nx::WindowManager::Get());
 }

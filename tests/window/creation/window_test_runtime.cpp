@@ -35,7 +35,8 @@ nx::ProgramHeader MakeHeader() {
           kLibraries,
           0,
           nullptr,
-          nullptr};
+          nullptr,
+          nx_event_entry_count};
 }
 const nx::ProgramHeader kHeader = MakeHeader();
 
