@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "runtime/core/application.h"
 #include "runtime/core/runtime_error.h"
@@ -18,10 +19,12 @@ HANDLE ValueHeap() {
   return heap ? heap : GetProcessHeap();
 }
 
-[[noreturn]] void ReportAllocationFailure(std::int32_t size) {
-  char message[64];
-  std::snprintf(message, sizeof message, kMsgAllocFailed, size);
-  ReportRuntimeError(message, 0);
+// The count is written as asked for: a program's negative request shows as negative, a
+// library's count beyond 2 GiB as the positive number it is.
+[[noreturn]] void ReportAllocationFailure(std::int64_t size) {
+  std::string message = kMsgAllocFailed;
+  message.replace(message.find("%d"), 2, std::to_string(size));
+  ReportRuntimeError(message.c_str(), 0);
 }
 
 constexpr char kEmptyText[1] = "";
@@ -36,6 +39,12 @@ void* MemAllocOrNull(std::int32_t size) {
 void* MemAlloc(std::int32_t size) {
   void* p = MemAllocOrNull(size);
   if (!p) ReportAllocationFailure(size);
+  return p;
+}
+
+void* MemAllocCount(std::uint64_t size, bool report_failure) {
+  void* p = size <= 0x7FFFFFFF ? MemAllocOrNull(static_cast<std::int32_t>(size)) : nullptr;
+  if (!p && report_failure) ReportAllocationFailure(static_cast<std::int64_t>(size));
   return p;
 }
 

@@ -15,8 +15,12 @@ void* MemAlloc(std::int32_t size);
 void* MemRealloc(void* block, std::int32_t size);
 // Ignores null and constants; gives anything else back to the heap.
 void MemFree(void* block);
-// Allocation that reports failure by returning null (service code 2024 with b != 0).
+// Allocation that reports failure by returning null.
 void* MemAllocOrNull(std::int32_t size);
+// Allocation for library code (service code 2024), whose byte counts are unsigned: a count
+// beyond what a block's signed 32-bit size holds fails like a short heap. A failure is the
+// run-time error of MemAlloc, or null when `report_failure` is false (b != 0).
+void* MemAllocCount(std::uint64_t size, bool report_failure);
 
 // Value constructors on the heap, owned by the caller.
 char* NewText(std::string_view text);                       // null for the empty text

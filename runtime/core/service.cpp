@@ -77,10 +77,8 @@ Word NX_STDCALL RuntimeService(std::int32_t code, Word a, Word b) {
       return 0;
     case kSvcUnitTypeId:
       return windows.UnitTypeId(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
-    case kSvcAllocate: {
-      auto size = static_cast<std::int32_t>(a);
-      return reinterpret_cast<Word>(b == 0 ? MemAlloc(size) : MemAllocOrNull(size));
-    }
+    case kSvcAllocate:
+      return reinterpret_cast<Word>(MemAllocCount(a, b == 0));
     case kSvcWindowCount:
       return static_cast<Word>(windows.LoadedWindowCount());
     case kSvcWindowHandle: {

@@ -7,19 +7,34 @@
 
 namespace nx {
 
+namespace {
+
+// Every given argument after the path must be a byte array: any other kind's word is no
+// byte-array block, and reading it as one would read memory the caller never passed. An
+// argument the caller left out (kind 0) asks for nothing to be written.
+bool OnlyByteArrays(std::int32_t count, const ArgSlot* args) {
+  for (std::int32_t i = 1; i < count; ++i) {
+    if (args[i].kind != kKindNone && args[i].kind != kKindByteArray) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void CmdWriteFile(ArgSlot* result, std::int32_t count, ArgSlot* args) {
   result->low = 0;
   result->kind = kKindLogical;
   const char* path = TextOrEmpty(ArgAt(count, args, 0));
   if (path[0] == 0) return;
+  // An argument that cannot be written would leave a file other than the one asked for, so
+  // the command fails before it opens (and truncates) anything.
+  if (!OnlyByteArrays(count, args)) return;
   // Exclusive while writing; an existing file starts again from nothing.
   ScopedHandle file(
       CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return;
   for (std::int32_t i = 1; i < count; ++i) {
-    // Only byte arrays are written: any other kind's word is no byte-array block, and reading
-    // it as one would read memory the caller never passed.
-    if (args[i].kind != kKindByteArray) continue;
+    if (args[i].kind != kKindByteArray) continue;  // left out
     const void* block = args[i].AsPointer();
     std::int32_t n = ByteArrayCount(block);
     if (n <= 0) continue;

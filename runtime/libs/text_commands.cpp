@@ -27,10 +27,11 @@ void CmdBlankText(ArgSlot* result, std::int32_t count, ArgSlot* args) {
   result->kind = kKindText;
   std::int32_t n = ArgAt(count, args, 0).AsInt();
   if (n < 1) return;  // the empty text
-  // +1 for the terminator; the runtime's allocation reports exhaustion itself.
-  auto size = static_cast<std::uint32_t>(n) + 1;
-  auto* text = reinterpret_cast<char*>(ServiceOf(kLibCore).Call(
-      kSvcAllocate, static_cast<Word>(static_cast<std::int32_t>(size)), 0));
+  // +1 for the terminator, counted without wrapping: 0x7FFFFFFF spaces need 2^31 bytes, which
+  // the runtime's allocation refuses and reports itself, with that count.
+  const std::uint64_t size = static_cast<std::uint64_t>(n) + 1;
+  auto* text =
+      reinterpret_cast<char*>(ServiceOf(kLibCore).Call(kSvcAllocate, static_cast<Word>(size), 0));
   if (!text) return;
   std::memset(text, ' ', static_cast<std::size_t>(n));
   text[n] = 0;

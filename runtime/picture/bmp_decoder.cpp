@@ -59,7 +59,9 @@ bool ReadRows24(ByteSource& source, const BmpLayout& l, std::uint8_t* out) {
 
 // 32 bits: B,G,R,X pixels lose their fourth byte.
 bool ReadRows32(ByteSource& source, const BmpLayout& l, std::uint8_t* out) {
-  PixelBlock row(static_cast<std::uint8_t*>(std::malloc(l.row_bytes != 0 ? l.row_bytes : 1)));
+  if (l.row_bytes > SIZE_MAX) return false;
+  PixelBlock row(static_cast<std::uint8_t*>(
+      std::malloc(l.row_bytes != 0 ? static_cast<std::size_t>(l.row_bytes) : 1)));
   if (row == nullptr) return false;
   for (std::uint32_t y = 0; y < l.height; ++y) {
     if (!source.ReadExact(row.get(), static_cast<std::size_t>(l.row_bytes))) return false;
@@ -128,8 +130,8 @@ DecodedPicture* DecodeBmp(ByteSource& source, const DecodeLimits& limits) {
   }
   if (source.Position() > l.pixel_offset || !source.Seek(l.pixel_offset)) return nullptr;
 
-  // The record holds signed 32-bit sizes; |INT32_MIN| has no such value.
-  if (l.width > 0x7FFFFFFF || l.height > 0x7FFFFFFF) return nullptr;
+  // Nothing GDI could draw, and no size below may wrap: refused before anything is allocated.
+  if (!FitsBitmap(l.width, l.height)) return nullptr;
   const std::uint64_t pixel_count = std::uint64_t{l.width} * l.height;
   if (pixel_count > limits.max_block_bytes / 3) return nullptr;
   const std::uint64_t size = pixel_count * 3;

@@ -74,6 +74,15 @@ constexpr std::uint64_t DibStride8(std::uint64_t width) {
   return (width + 3) & ~std::uint64_t{3};
 }
 
+// GDI makes no bitmap wider or taller than 2^27 - 1 pixels, so a larger picture could never be
+// drawn: decoders refuse it before allocating and PrepareRender before copying. The bound also
+// keeps every size derived from a side far from wrapping 32 bits (a 32-bit row of that many
+// pixels is 512 MiB); sizes are still reckoned in 64 bits and checked before they are used.
+inline constexpr std::uint32_t kMaxPictureSide = 0x7FFFFFF;
+constexpr bool FitsBitmap(std::int64_t width, std::int64_t height) {
+  return width >= 0 && height >= 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
+}
+
 // Bounds on what a decoder may allocate. The default is what the 32-bit size field of
 // DecodedPicture can hold; fuzzing lowers it so absurd headers fail fast.
 struct DecodeLimits {

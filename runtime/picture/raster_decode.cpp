@@ -1,6 +1,7 @@
 #include "runtime/picture/raster_decode.h"
 
 #include "runtime/picture/bmp_decoder.h"
+#include "runtime/picture/decoded_picture.h"
 #include "runtime/picture/gif_stream.h"
 #include "runtime/picture/jpeg_decoder.h"
 #include "runtime/picture/pcx_decoder.h"
@@ -8,8 +9,9 @@
 
 namespace nx {
 
-DecodedPicture* DecodeRasterPicture(ByteSource& source, PictureKind kind,
-                                    const DecodeLimits& limits) {
+namespace {
+
+DecodedPicture* DecodeByKind(ByteSource& source, PictureKind kind, const DecodeLimits& limits) {
   switch (kind) {
     case kPictureJpeg:
       return DecodeJpeg(source, limits);
@@ -25,6 +27,20 @@ DecodedPicture* DecodeRasterPicture(ByteSource& source, PictureKind kind,
     default:
       return nullptr;
   }
+}
+
+}  // namespace
+
+DecodedPicture* DecodeRasterPicture(ByteSource& source, PictureKind kind,
+                                    const DecodeLimits& limits) {
+  DecodedPicture* picture = DecodeByKind(source, kind, limits);
+  // The formats' own fields keep JPEG, GIF, PCX and PNG far below the bitmap bound and BMP
+  // checks it before allocating; this holds it for every decoder whatever its format allows.
+  if (picture != nullptr && !FitsBitmap(picture->width, picture->height)) {
+    FreeDecodedMemory(picture);
+    return nullptr;
+  }
+  return picture;
 }
 
 }  // namespace nx

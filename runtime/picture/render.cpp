@@ -31,12 +31,32 @@ HBITMAP GifBitmap(HDC dc, const DecodedPicture& picture) {
   return copy.Release();
 }
 
+// The bytes a block of `rows` rows of `row_bytes` takes, when one block can hold them: within
+// what the record's 32-bit size field can describe and what this process can address.
+bool BlockFits(std::uint64_t row_bytes, std::uint64_t rows, std::uint64_t* bytes) {
+  // Sides are at most 2^27 - 1 (FitsBitmap) and rows at most 4 of them wide: no 64-bit wrap.
+  *bytes = row_bytes * rows;
+  return *bytes <= DecodeLimits{}.max_block_bytes && *bytes <= SIZE_MAX;
+}
+
+// Whether the record's pixel block holds `needed` bytes, by its own size field.
+bool HoldsBytes(const DecodedPicture& picture, std::uint64_t needed) {
+  return picture.size >= 0 && needed <= static_cast<std::uint64_t>(picture.size);
+}
+
 // PNG: composited over the background into a 32-bit top-down DIB.
 HBITMAP PngBitmap(HDC dc, const DecodedPicture& picture, COLORREF background) {
-  const std::size_t count = std::size_t(picture.width) * std::size_t(picture.height);
-  PixelBlock pixels(static_cast<std::uint8_t*>(std::malloc(count * 4 != 0 ? count * 4 : 1)));
+  const std::uint64_t count = std::uint64_t(picture.width) * std::uint64_t(picture.height);
+  std::uint64_t bytes = 0;
+  if (!BlockFits(std::uint64_t(picture.width) * 4, picture.height, &bytes) ||
+      !HoldsBytes(picture, bytes)) {
+    return nullptr;
+  }
+  PixelBlock pixels(
+      static_cast<std::uint8_t*>(std::malloc(bytes != 0 ? static_cast<std::size_t>(bytes) : 1)));
   if (pixels == nullptr) return nullptr;
-  CompositeOverBackground(picture.pixels, pixels.get(), count, background);
+  CompositeOverBackground(picture.pixels, pixels.get(), static_cast<std::size_t>(count),
+                          background);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = picture.width;
@@ -47,16 +67,23 @@ HBITMAP PngBitmap(HDC dc, const DecodedPicture& picture, COLORREF background) {
   return CreateDIBitmap(dc, &info.bmiHeader, CBM_INIT, pixels.get(), &info, DIB_RGB_COLORS);
 }
 
-// JPEG and BMP: packed B,G,R rows into the 32-bit-aligned rows of a bottom-up 24-bit DIB.
+// JPEG and BMP: packed B,G,R rows into the 32-bit-aligned rows of a bottom-up 24-bit DIB. The
+// sizes are reckoned in 64 bits: in size_t, a 24-bit row of more than 178,956,970 pixels wraps
+// on the 32-bit build, and the copy would then run far past a tiny block.
 HBITMAP PackedRgbBitmap(HDC dc, const DecodedPicture& picture) {
-  const std::size_t packed = std::size_t(picture.width) * 3;
-  const std::size_t stride = (std::size_t(picture.width) * 24 + 31) / 32 * 4;
-  const std::size_t rows = std::size_t(picture.height);
+  const std::uint64_t width = std::uint64_t(picture.width);
+  const std::uint64_t rows = std::uint64_t(picture.height);
+  const std::uint64_t packed = width * 3;
+  const std::uint64_t stride = (width * 24 + 31) / 32 * 4;
+  std::uint64_t bytes = 0;
+  if (!BlockFits(stride, rows, &bytes) || !HoldsBytes(picture, packed * rows)) return nullptr;
   PixelBlock pixels(
-      static_cast<std::uint8_t*>(std::calloc(stride * rows != 0 ? stride * rows : 1, 1)));
+      static_cast<std::uint8_t*>(std::calloc(bytes != 0 ? static_cast<std::size_t>(bytes) : 1, 1)));
   if (pixels == nullptr) return nullptr;
-  for (std::size_t y = 0; y < rows; ++y) {
-    std::memcpy(pixels.get() + y * stride, picture.pixels + y * packed, packed);
+  for (std::uint64_t y = 0; y < rows; ++y) {
+    std::memcpy(pixels.get() + static_cast<std::size_t>(y * stride),
+                picture.pixels + static_cast<std::size_t>(y * packed),
+                static_cast<std::size_t>(packed));
   }
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -118,7 +145,8 @@ int PrepareRender(HDC dc, const DecodedPicture* picture, PictureRender* render,
     render->icon = static_cast<HICON>(picture->icon);
     return 1;
   }
-  if (picture->pixels == nullptr) return 0;
+  // A picture no bitmap can hold is refused before a byte of it is copied.
+  if (picture->pixels == nullptr || !FitsBitmap(picture->width, picture->height)) return 0;
   switch (picture->kind) {
     case kPictureGif:
       render->bitmap = GifBitmap(dc, *picture);

@@ -14,8 +14,12 @@ struct TestConstants {
   unsigned char text[16];
   std::int32_t array[4];
 };
-extern const TestConstants kTestConstantSegment;
-inline const unsigned char* const kTestConstants = kTestConstantSegment.text;
+// The segment ends exactly where a page without any access begins, so code that reads past
+// its end faults instead of quietly copying whatever happens to lie behind it.
+const TestConstants& ConstantSegment();
+inline const unsigned char* ConstantText() {
+  return ConstantSegment().text;
+}
 
 // Declared functions of the in-process program.
 enum TestDeclared : std::int32_t {

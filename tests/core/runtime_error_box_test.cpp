@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "运行时出错!\r\n\r\n错误代码：6\r\n\r\n错误信息：调用DLL命令后发现堆栈错误\r\n"},
         BoxCase{"error0", "运行时出错!\r\n\r\n"},
         BoxCase{"alloc", "运行时出错!\r\n\r\n错误信息：分配 -5 字节内存失败!\r\n"},
+        // 0x7FFFFFFF spaces and their terminator: 2^31 bytes, not a negative count.
+        BoxCase{"blank-text-max", "运行时出错!\r\n\r\n错误信息：分配 2147483648 字节内存失败!\r\n"},
         BoxCase{"missing-anywhere",
                 "运行时出错!"
                 "\r\n\r\n错误信息：无法找到指定DLL库文件中的输出命令“NoSuchFunctionAnywhere”\r\n"},

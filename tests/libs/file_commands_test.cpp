@@ -88,14 +88,26 @@ TEST(WriteFileCommand, AFileThatCannotBeOpenedGivesZero) {
       0u);
 }
 
-TEST(WriteFileCommand, ArgumentsThatAreNoByteArraysAreSkipped) {
-  nxtest::TempFolder temp;
-  std::string path = temp.File("kinds.bin");
+TEST(WriteFileCommand, AnArgumentThatIsNoByteArrayFailsAndLeavesTheFileAsItWas) {
   ByteArray ok("ok");
-  // An integer or a text read as a byte-array block would point anywhere.
-  EXPECT_EQ(CallCore(&CmdWriteFile, {ArgSlot::Text(path.c_str()), ArgSlot::Int(0x1234),
-                                     ArgSlot::Text("zz"), ok.Slot(), ArgSlot::None()})
-                .low,
+  // An integer, a text or a logical read as a byte-array block would point anywhere, so none
+  // is written; the file would then not be the one asked for, which must not count as done.
+  for (const ArgSlot& odd : {ArgSlot::Int(0x1234), ArgSlot::Text("zz"), ArgSlot::Logical(true)}) {
+    SCOPED_TRACE(testing::Message() << std::hex << odd.kind);
+    nxtest::TempFolder temp;
+    std::string path = temp.File("kinds.bin");
+    nxtest::WriteWholeFile(path, "kept");
+    EXPECT_EQ(CallCore(&CmdWriteFile, {ArgSlot::Text(path.c_str()), ok.Slot(), odd, ok.Slot()}).low,
+              0u);
+    EXPECT_EQ(nxtest::ReadWholeFile(path), "kept");
+  }
+}
+
+TEST(WriteFileCommand, AnArgumentLeftOutAsksForNothing) {
+  nxtest::TempFolder temp;
+  std::string path = temp.File("omitted.bin");
+  ByteArray ok("ok");
+  EXPECT_EQ(CallCore(&CmdWriteFile, {ArgSlot::Text(path.c_str()), ArgSlot::None(), ok.Slot()}).low,
             1u);
   EXPECT_EQ(nxtest::ReadWholeFile(path), "ok");
 }

@@ -11,6 +11,8 @@
 #include "runtime/core/gates.h"
 #include "runtime/core/runtime_error.h"
 #include "runtime/core/service.h"
+#include "runtime/libs/core_commands.h"
+#include "runtime/libs/library_table.h"
 #include "tests/support/probe_arguments.h"
 #include "tests/support/stub_windows.h"
 
@@ -28,7 +30,8 @@ alignas(8) const char kConstants[8] = "const";
 const char* const kDlls[] = {"", "kernel32.dll", "nx_probe.dll"};
 const char* const kNames[] = {"NoSuchFunctionAnywhere", "NoSuchKernelFunction", "ProbeAdd"};
 
-nx::ProgramHeader MakeHeader(bool with_templates) {
+// The program's own library table only where a scenario calls a library command.
+nx::ProgramHeader MakeHeader(bool with_templates, bool with_libraries) {
   static const unsigned char kNoTemplateData[4] = {};
   // The stub window system reads nothing from the segment; its length only decides whether a
   // window map exists.
@@ -40,8 +43,8 @@ nx::ProgramHeader MakeHeader(bool with_templates) {
           sizeof kConstants,
           kNoTemplateData,
           with_templates ? 4u : 0u,
-          0,
-          nullptr,
+          with_libraries ? nx::kLibraryCount : 0,
+          with_libraries ? nx::kLibraryTable : nullptr,
           3,
           kDlls,
           kNames,
@@ -114,6 +117,11 @@ std::int32_t NX_STDCALL StartProcedure() {
     nx::ReportRuntimeError("", 0);
   } else if (g_scenario == "alloc") {
     g.MemAlloc(-5);
+  } else if (g_scenario == "blank-text-max") {
+    // The most spaces a count can ask for: with the terminator one byte more than a signed
+    // 32-bit size holds.
+    nx::ArgSlot count = nx::ArgSlot::Int(0x7FFFFFFF);
+    g.CallCoreCommand(&nx::CmdBlankText, 1, &count);
   } else if (g_scenario == "missing-anywhere") {
     g.CallSystemFunction(0, 0, nullptr);
   } else if (g_scenario == "missing-named") {
@@ -139,7 +147,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   g_marker = args.marker;
   g_windows.AddWindowId(kStartupWindow);
   g_windows.Bind(kStartupWindow, 0, 0, reinterpret_cast<nx::Word>(&OnEndRequested));
-  g_header = MakeHeader(g_scenario != "no-template");
+  g_header = MakeHeader(g_scenario != "no-template", g_scenario == "blank-text-max");
   nx::WindowSystem* windows = g_scenario == "no-template" ? nullptr : &g_windows;
   return nx::Application::Get().Run(g_header, &StartProcedure, windows);
 }

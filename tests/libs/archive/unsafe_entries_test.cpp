@@ -42,11 +42,18 @@ TEST(UnsafeEntries, AreRefusedAndNothingIsWrittenOutsideTheDestination) {
     bool folder;
   };
   const Case cases[] = {
-      {"../escaped.txt", false},           {"..\\escaped.txt", false},
-      {"inner/../../escaped.txt", false},  {"inner/.../escaped.txt", false},
-      {"../escaped_folder/", true},        {"/nx_absolute_escape.txt", false},
-      {"\\nx_absolute_escape.txt", false}, {"C:/nx_drive_escape.txt", false},
+      {"../escaped.txt", false},
+      {"..\\escaped.txt", false},
+      {"inner/../../escaped.txt", false},
+      {"inner/.../escaped.txt", false},
+      {"../escaped_folder/", true},
+      {"/nx_absolute_escape.txt", false},
+      {"\\nx_absolute_escape.txt", false},
+      {"C:/nx_drive_escape.txt", false},
       {"C:nx_drive_escape.txt", false},
+      // A name the name check lets through but Windows resolves to a device, outside any
+      // folder: only the check of the resolved path refuses it.
+      {"NUL", false},
   };
   for (const Case& c : cases) {
     TempFolder temp;

@@ -6,6 +6,7 @@
 #include <set>
 #include <tuple>
 
+#include "runtime/picture/gdi_owners.h"
 #include "runtime/units/gif_animator.h"
 #include "runtime/units/picture_box.h"
 #include "tests/support/import_patch.h"
@@ -170,6 +171,95 @@ TEST_F(GifAnimation, DestroyingTheWindowReturnsOnlyAfterTheThreadHasStopped) {
   PumpFor(100);
   DestroyWindow(Box());
   EXPECT_EQ(nx::GifAnimator::RunningThreads(), 0);
+}
+
+// A 32-bit top-down DIB in a memory DC, for paints the test reads back without the screen.
+class PaintTarget {
+ public:
+  PaintTarget(int width, int height) : width_(width) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bits_ = static_cast<std::uint32_t*>(bits);
+    dc_ = CreateCompatibleDC(nullptr);
+    previous_ = SelectObject(dc_, bitmap_);
+  }
+  ~PaintTarget() {
+    SelectObject(dc_, previous_);
+    DeleteDC(dc_);
+    DeleteObject(bitmap_);
+  }
+  PaintTarget(const PaintTarget&) = delete;
+  PaintTarget& operator=(const PaintTarget&) = delete;
+  HDC dc() const { return dc_; }
+  COLORREF At(int x, int y) const {
+    GdiFlush();
+    const std::uint32_t p = bits_[y * width_ + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+
+ private:
+  int width_;
+  HBITMAP bitmap_;
+  std::uint32_t* bits_ = nullptr;
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
+TEST_F(GifAnimation, PaintsWhileTheThreadStepsShowOnlyWholeFrames) {
+  // Large frames with the shortest delay: the thread spends most of its time inside a step,
+  // drawing into the composed frame, while this (the window's) thread paints it again and
+  // again. Every paint must copy one whole frame: never a frame half drawn, and never nothing
+  // because the other side had the frame bitmap in use.
+  constexpr int kSide = 600;
+  constexpr COLORREF kWhite = RGB(255, 255, 255);  // the composed frame before the first step
+  constexpr COLORREF kUnpainted = RGB(255, 0, 255);
+  const Bytes gif =
+      TestGif(kSide, kSide, {SolidFrame(kSide, kSide, 0, 1), SolidFrame(kSide, kSide, 1, 1)});
+  nx::GifAnimator animator;
+  ASSERT_TRUE(animator.Load(gif.data(), gif.size()));
+  // The box's client area (120 x 80) is what a paint covers; the frame is copied at its corner.
+  RECT client;
+  GetClientRect(Box(), &client);
+  PaintTarget target(client.right, client.bottom);
+  nx::GdiObject<HBRUSH> unpainted(CreateSolidBrush(kUnpainted));
+  nx::GdiObject<HBRUSH> background(CreateSolidBrush(kGreen));
+  const POINT samples[] = {{0, 0},
+                           {client.right - 1, 0},
+                           {client.right / 2, client.bottom / 2},
+                           {0, client.bottom - 1},
+                           {client.right - 1, client.bottom - 1}};
+
+  // The first paint finds no composed frame: it fills the area and starts the thread.
+  animator.Paint(target.dc(), Box(), background.get());
+  ASSERT_EQ(nx::GifAnimator::RunningThreads(), 1);
+  std::set<COLORREF> frames;
+  int paints = 0, bad = 0;
+  PumpUntil(
+      [&] {
+        FillRect(target.dc(), &client, unpainted.get());
+        animator.Paint(target.dc(), Box(), background.get());
+        ++paints;
+        std::set<COLORREF> colours;
+        for (const POINT& p : samples) colours.insert(target.At(p.x, p.y));
+        const COLORREF c = *colours.begin();
+        if (colours.size() != 1 || (c != kRed && c != kBlue && c != kWhite)) {
+          ++bad;
+        } else {
+          frames.insert(c);
+        }
+        return paints >= 300 && frames.count(kRed) && frames.count(kBlue);
+      },
+      kPatienceMs * 4);
+  EXPECT_GE(paints, 300);
+  EXPECT_EQ(bad, 0) << "paints that showed no whole frame, of " << paints;
+  EXPECT_TRUE(frames.count(kRed) && frames.count(kBlue)) << "after " << paints << " paints";
+  EXPECT_EQ(nx::GifAnimator::RunningThreads(), 1) << "the thread steps on throughout";
 }
 
 TEST_F(GifAnimation, ANewPictureStopsTheAnimation) {
