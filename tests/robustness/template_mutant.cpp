@@ -33,6 +33,7 @@ nx::ProcResult NX_STDCALL OnChangeFolderReleased(nx::Word, nx::Word,
                                                  nx::Word) asm("nx_OnChangeFolderReleased");
 nx::ProcResult NX_STDCALL OnQuitClicked() asm("nx_OnQuitClicked");
 nx::ProcResult NX_STDCALL OnProgressTick() asm("nx_OnProgressTick");
+nx::ProcResult NX_STDCALL OnCloseRequested() asm("nx_OnCloseRequested");
 }
 nx::ProcResult NX_STDCALL OnWindowCreated() {
   return {0, 0};
@@ -53,6 +54,9 @@ nx::ProcResult NX_STDCALL OnQuitClicked() {
   return {0, 0};
 }
 nx::ProcResult NX_STDCALL OnProgressTick() {
+  return {0, 0};
+}
+nx::ProcResult NX_STDCALL OnCloseRequested() {
   return {0, 0};
 }
 
