@@ -51,7 +51,8 @@ bool InstallerDriver::Start() {
   process_ = ChildProcess::Start("VarnelSetup.exe");
   if (!process_.Started()) return false;
   DWORD start = GetTickCount();
-  while (GetTickCount() - start < 30000) {
+  const DWORD limit = WithProcessStart(30000);
+  while (GetTickCount() - start < limit) {
     Search s = {process_.Id(), nullptr};
     EnumWindows(FindInstallerWindow, reinterpret_cast<LPARAM>(&s));
     if (s.found) {
