@@ -32,23 +32,34 @@ ensure_wine32_prefix() {
     flock 9
     [ -f "$prefix/.complete" ] && exit 0
     local work="$prefix.partial"
-    WINEPREFIX="$work" "$WINE32_SERVER" -k 2>/dev/null || true
+    stop_wine32 "$work"
     rm -rf "$work" && mkdir -p "$work"
     log "creating the 32-bit Wine prefix $prefix (about 9 minutes under emulation)"
     local started=$SECONDS
-    # No Mono or Gecko installer prompts; wineboot returns once the prefix is set up.
-    WINEARCH=win32 WINEPREFIX="$work" WINESERVER="$WINE32_SERVER" WINEDLLOVERRIDES="mscoree,mshtml=" \
-      timeout 2400 "$WINE32" wineboot --init </dev/null >"$WINE32_CACHE_ROOT/create.log" 2>&1 || {
-      log "wineboot failed (see $WINE32_CACHE_ROOT/create.log)"
-      WINEPREFIX="$work" "$WINE32_SERVER" -k 2>/dev/null || true
-      exit 1
-    }
+    # The first program in a new prefix starts wineboot.exe to set it up and waits for it at
+    # most 5 minutes; under emulation on a busy machine it takes longer, and the waiting
+    # program then fails (kernel32.dll is not in the half-made prefix yet) while wineboot.exe
+    # goes on. So its result says little: the set-up is done when wineboot.exe has ended.
+    # No Mono or Gecko installer prompts.
+    WINEARCH=win32 WINEPREFIX="$work" WINEDLLOVERRIDES="mscoree,mshtml=" \
+      "$WINE32" wineboot --init </dev/null >"$WINE32_CACHE_ROOT/create.log" 2>&1 || true
+    local waited=0
+    while wineboot_runs_in "$work"; do
+      if [ $waited -ge 3600 ]; then
+        log "wineboot did not finish within an hour"
+        stop_wine32 "$work"
+        exit 1
+      fi
+      sleep 10
+      waited=$((waited + 10))
+    done
     # Some of Wine's services never go idle, so waiting for the server would not end: end it
     # (it writes the registry out as it stops).
-    WINEPREFIX="$work" "$WINE32_SERVER" -k 2>/dev/null || true
-    sleep 1
-    if ! grep -q '^#arch=win32' "$work/system.reg" 2>/dev/null; then
-      log "the new prefix has no 32-bit registry (see $WINE32_CACHE_ROOT/create.log)"
+    stop_wine32 "$work"
+    sleep 2
+    if ! grep -q '^#arch=win32' "$work/system.reg" 2>/dev/null ||
+       [ ! -f "$work/drive_c/windows/system32/kernel32.dll" ] || [ ! -f "$work/.update-timestamp" ]; then
+      log "the new prefix is incomplete (see $WINE32_CACHE_ROOT/create.log)"
       exit 1
     fi
     touch "$work/.complete"
@@ -57,12 +68,21 @@ ensure_wine32_prefix() {
   ) 9>"$WINE32_CACHE_ROOT/.lock"
 }
 
+# Whether a wineboot of the prefix $1 still runs.
+wineboot_runs_in() {
+  local pid
+  for pid in $(pgrep -f 'wineboot' || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" && return 0
+  done
+  return 1
+}
+
 # A fresh copy of the cached prefix at $1, with a persistent server so the services it starts
 # for the first program stay up for the next ones.
 fresh_wine32_prefix() {
   local dest="$1"
   ensure_wine32_prefix
-  WINEPREFIX="$dest" "$WINE32_SERVER" -k 2>/dev/null || true
+  stop_wine32 "$dest"
   rm -rf "$dest"
   mkdir -p "$(dirname "$dest")"
   cp -a "$(wine32_cached_prefix)" "$dest"
@@ -70,4 +90,25 @@ fresh_wine32_prefix() {
   WINEPREFIX="$dest" "$WINE32_SERVER" -p </dev/null >/dev/null 2>&1 || true
 }
 
-stop_wine32() { WINEPREFIX="$1" "$WINE32_SERVER" -k 2>/dev/null || true; }
+# The ids of the processes running on the prefix $1 (those started with it in their
+# environment).
+wine32_processes_of() {
+  local pid
+  for pid in $(pgrep -f 'qemu-i386' || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" && echo "$pid"
+  done
+  return 0
+}
+
+# Ends the server of the prefix $1 and then every emulated process still running on it: an
+# emulated process can take long to notice its server went away.
+stop_wine32() {
+  WINEPREFIX="$1" "$WINE32_SERVER" -k 2>/dev/null || true
+  local pids
+  for _ in 1 2 3 4 5; do
+    pids=$(wine32_processes_of "$1")
+    [ -z "$pids" ] && return 0
+    sleep 1
+  done
+  kill -9 $pids 2>/dev/null || true
+}
