@@ -72,7 +72,7 @@ ensure_wine32_prefix() {
 wineboot_runs_in() {
   local pid
   for pid in $(pgrep -f 'wineboot' || true); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" && return 0
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$1" && return 0
   done
   return 1
 }
@@ -95,7 +95,7 @@ fresh_wine32_prefix() {
 wine32_processes_of() {
   local pid
   for pid in $(pgrep -f 'qemu-i386' || true); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" && echo "$pid"
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$1" && echo "$pid"
   done
   return 0
 }
