@@ -41,7 +41,7 @@ ensure_wine32_prefix() {
     # program then fails (kernel32.dll is not in the half-made prefix yet) while wineboot.exe
     # goes on. So its result says little: the set-up is done when wineboot.exe has ended.
     # No Mono or Gecko installer prompts.
-    WINEARCH=win32 WINEPREFIX="$work" WINEDLLOVERRIDES="mscoree,mshtml=" \
+    WINEARCH=win32 WINEPREFIX="$work" WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
       "$WINE32" wineboot --init </dev/null >"$WINE32_CACHE_ROOT/create.log" 2>&1 || true
     local waited=0
     while wineboot_runs_in "$work"; do

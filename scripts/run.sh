@@ -27,6 +27,7 @@ fi
 PROGRAM="$ROOT/dist/$ARCH/VarnelSetup.exe"
 PREFIX="${NX_BUILD_ROOT:-$ROOT/build}/run-prefix"
 export WINEDLLOVERRIDES="mscoree,mshtml="
+[ "$ARCH" = i686 ] && WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 if [ "$ARCH" = i686 ]; then
   source "$ROOT/scripts/lib-wine32.sh"
   PREFIX="$PREFIX-i686"
