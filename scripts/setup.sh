@@ -19,6 +19,9 @@ PACKAGES=(
   cmake make python3 dpkg-dev xz-utils ca-certificates ccache
   # Wine on a virtual display, and the means to drive and photograph it
   wine wine64 xvfb xauth xdotool imagemagick
+  # the shipping 32-bit program's tests: 32-bit Wine under user-mode emulation
+  # (scripts/in-i686-namespace.sh), unshare and flock from util-linux
+  wine32:i386 qemu-user util-linux
   # code page 936 texts and glyphs; a Song (Ming) face that stands in for the Windows Song
   # fonts under Wine (scripts/lib.sh: song_font_replacements)
   locales fonts-wqy-microhei fonts-arphic-uming
@@ -28,7 +31,15 @@ PACKAGES=(
   clang libclang-rt-14-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libgif-dev libstb-dev
 )
 
+# 32-bit Wine comes from Debian's i386 architecture.
+enable_i386() {
+  dpkg --print-foreign-architectures | grep -qx i386 && return
+  log "adding the i386 architecture"
+  "${SUDO[@]}" dpkg --add-architecture i386
+}
+
 install_packages() {
+  enable_i386
   local missing=()
   for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "runtime/core/application.h"
 #include "runtime/core/gates.h"
+#include "runtime/core/runtime_error.h"
 #include "tests/core/in_process_runtime.h"
 
 namespace nx {
@@ -63,6 +66,74 @@ TEST(DeclaredFunctions, TheFirstCallOfAFunctionSeesTheLastErrorThePreviousCallLe
   EXPECT_EQ(Gates().CallSystemFunction(nxtest::kDeclGetLastError, 0, none),
             Word{ERROR_ACCESS_DENIED})
       << "and once it is bound";
+}
+
+// What the run-time error report was asked to show; thrown out of the report by the error
+// handler so the test process goes on instead of ending with -1.
+struct ReportedRuntimeError {
+  std::int32_t code;
+  std::string message;
+};
+
+std::int32_t NX_STDCALL ThrowReportedError(std::int32_t code, const char* message) {
+  throw ReportedRuntimeError{code, message};
+}
+
+// Routes the run-time error report into ReportedRuntimeError for one test, and undoes what the
+// interrupted report had begun (its busy count, its "handler runs" flag).
+class RuntimeErrorCatcher {
+ public:
+  RuntimeErrorCatcher() : busy_(Application::Get().BusyCount()) {
+    Application::Get().error_handler = &ThrowReportedError;
+  }
+  ~RuntimeErrorCatcher() {
+    Application& app = Application::Get();
+    app.error_handler = nullptr;
+    app.error_handler_running = false;
+    while (app.BusyCount() > busy_) app.LeaveBusy();
+  }
+
+ private:
+  std::int32_t busy_;
+};
+
+// ProbeAdd(int, int) is a callee-cleans function that removes two words. Called with another
+// count it leaves the stack pointer off by the difference: on the 32-bit target (the shipping
+// one) that is run-time error 6 the moment the call returns. The 64-bit convention has the
+// caller remove the arguments, so there the call simply works with any count up to 16.
+class DeclaredCallWithWrongArgumentCount : public ::testing::TestWithParam<std::int32_t> {};
+
+TEST_P(DeclaredCallWithWrongArgumentCount, RaisesRuntimeError6OnTheCalleeCleansTarget) {
+  Word args[4] = {40, 2, 7, 9};
+  RuntimeErrorCatcher catcher;
+#if defined(__i386__)
+  try {
+    Gates().CallSystemFunction(nxtest::kDeclProbeAdd, GetParam(), args);
+    ADD_FAILURE() << "no run-time error after a call with " << GetParam() << " words";
+  } catch (const ReportedRuntimeError& error) {
+    EXPECT_EQ(error.code, 6);
+    EXPECT_EQ(error.message, "调用DLL命令后发现堆栈错误");
+  }
+#else
+  if (GetParam() >= 2) {
+    EXPECT_EQ(Gates().CallSystemFunction(nxtest::kDeclProbeAdd, GetParam(), args), 42u);
+  } else {
+    Gates().CallSystemFunction(nxtest::kDeclProbeAdd, GetParam(), args);
+  }
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(FewerAndMoreWords, DeclaredCallWithWrongArgumentCount,
+                         ::testing::Values(0, 1, 3, 4));
+
+TEST(DeclaredCallStackCheck, TheRightArgumentCountRaisesNothingAndTheStackStaysBalanced) {
+  RuntimeErrorCatcher catcher;
+  Word args[2] = {40, 2};
+  // However often it is made, a call that removes exactly its words never trips the check (the
+  // catcher would turn a report into a thrown error, failing the test).
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_EQ(Gates().CallSystemFunction(nxtest::kDeclProbeAdd, 2, args), 42u);
+  }
 }
 
 }  // namespace

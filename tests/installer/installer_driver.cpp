@@ -51,7 +51,8 @@ bool InstallerDriver::Start(const std::string& program) {
   process_ = ChildProcess::Start(program);
   if (!process_.Started()) return false;
   DWORD start = GetTickCount();
-  while (GetTickCount() - start < 30000) {
+  const DWORD limit = WithProcessStart(30000);
+  while (GetTickCount() - start < limit) {
     if (HWND found = FindInstallerWindow(process_.Id())) {
       window_ = found;
       Sleep(300);  // let it paint

@@ -219,7 +219,8 @@ TEST_F(InstallerRun, InstallingWritesUnpacksRegistersStartsTheSuiteAndEnds) {
   EXPECT_EQ(RegistryText("DisplayVersion"), "V1.0.1");
   EXPECT_EQ(RegistryText("UninstallString"), "\"" + folder + "Varnelweis\\xzcxa.exe\"");
   EXPECT_EQ(RegistryText("Publisher"), "Varnel软件科技");
-  EXPECT_TRUE(WaitUntil([] { return FindWindowA(nullptr, "Varnel卫士") != nullptr; }, 20000))
+  EXPECT_TRUE(WaitUntil([] { return FindWindowA(nullptr, "Varnel卫士") != nullptr; },
+                        WithProcessStart(20000)))
       << "the installed main program was started";
 }
 
@@ -290,7 +291,7 @@ TEST_F(InstallerRun, QuittingAsksFirst) {
 TEST_F(InstallerRun, ASecondCopyIsRefusedWithANotice) {
   ChildProcess second = ChildProcess::Start("VarnelSetup.exe");
   ASSERT_TRUE(second.Started());
-  HWND box = nxtest::WaitForDialog(second.Id());
+  HWND box = nxtest::WaitForDialog(second.Id(), WithProcessStart(20000));
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(WindowText(box), "友情提醒:");
   EXPECT_EQ(MessageBoxText(box), "安装程序正在运行中！不能重复运行。");

@@ -1,5 +1,6 @@
 #include "tests/support/child_process.h"
 
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,13 @@ DWORD RunToEnd(const std::string& exe, const std::string& arguments, DWORD timeo
   if (!child.Started()) return 0xDEADBEEF;
   if (!child.Wait(timeout_ms)) return 0xDEADBEEF;
   return child.ExitCode();
+}
+
+DWORD WithProcessStart(DWORD timeout_ms) {
+  char value[32] = {};
+  DWORD length = GetEnvironmentVariableA("NX_PROCESS_START_MS", value, sizeof value);
+  if (length == 0 || length >= sizeof value) return timeout_ms;
+  return timeout_ms + std::strtoul(value, nullptr, 10);
 }
 
 }  // namespace nxtest

@@ -38,4 +38,9 @@ class ChildProcess {
 // Starts, waits (default 60 s) and returns the exit code; 0xDEADBEEF when it did not end.
 DWORD RunToEnd(const std::string& exe, const std::string& arguments = "", DWORD timeout_ms = 60000);
 
+// `timeout_ms` plus what starting a program costs where the tests run, for waits that include
+// a process start: nothing more under wine64; the emulated 32-bit Wine needs most of a minute
+// per start, which its runner states in milliseconds in NX_PROCESS_START_MS.
+DWORD WithProcessStart(DWORD timeout_ms);
+
 }  // namespace nxtest
