@@ -115,22 +115,24 @@ unsigned long long BytesBelow(const std::string& folder) {
   return total;
 }
 
+// The visible dialogs (message boxes) of one process, counted by EnumWindows.
+struct DialogTally {
+  DWORD pid;
+  int n;
+};
+BOOL CALLBACK CountDialog(HWND hwnd, LPARAM lp) {
+  auto* tally = reinterpret_cast<DialogTally*>(lp);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if (owner == tally->pid && IsWindowVisible(hwnd) && ClassName(hwnd) == "#32770") ++tally->n;
+  return TRUE;
+}
+
 // The visible dialogs (message boxes) process `pid` shows.
 int DialogCount(DWORD pid) {
-  struct Count {
-    DWORD pid;
-    int n;
-  } count = {pid, 0};
-  EnumWindows(
-      [](HWND hwnd, LPARAM lp) -> BOOL {
-        auto* c = reinterpret_cast<Count*>(lp);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(hwnd, &owner);
-        if (owner == c->pid && IsWindowVisible(hwnd) && ClassName(hwnd) == "#32770") ++c->n;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
-  return count.n;
+  DialogTally tally = {pid, 0};
+  EnumWindows(CountDialog, reinterpret_cast<LPARAM>(&tally));
+  return tally.n;
 }
 
 // The ids of the running processes of this executable name.
