@@ -19,9 +19,9 @@ namespace nx::testing {
 // A code base as the installer's would be: below 4 GiB, so entry addresses fit a dword.
 inline constexpr std::uint32_t kCodeBase = 0x10401000;
 // The entry tables the two templates' handler offsets name: the small template's three
-// procedures and the installer's seven, as if their tables lay at kCodeBase.
+// procedures and the installer's eight, as if their tables lay at kCodeBase.
 inline constexpr EventEntries kSmallEntries{kCodeBase, 3};
-inline constexpr EventEntries kInstallerEntries{kCodeBase, 7};
+inline constexpr EventEntries kInstallerEntries{kCodeBase, 8};
 
 inline std::span<const std::uint8_t> SmallSegment() {
   return {nx_small_template_segment, nx_small_template_length};
