@@ -115,26 +115,6 @@ unsigned long long BytesBelow(const std::string& folder) {
   return total;
 }
 
-// The visible dialogs (message boxes) of one process, counted by EnumWindows.
-struct DialogTally {
-  DWORD pid;
-  int n;
-};
-BOOL CALLBACK CountDialog(HWND hwnd, LPARAM lp) {
-  auto* tally = reinterpret_cast<DialogTally*>(lp);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(hwnd, &owner);
-  if (owner == tally->pid && IsWindowVisible(hwnd) && ClassName(hwnd) == "#32770") ++tally->n;
-  return TRUE;
-}
-
-// The visible dialogs (message boxes) process `pid` shows.
-int DialogCount(DWORD pid) {
-  DialogTally tally = {pid, 0};
-  EnumWindows(CountDialog, reinterpret_cast<LPARAM>(&tally));
-  return tally.n;
-}
-
 // The ids of the running processes of this executable name.
 std::vector<DWORD> ProcessesNamed(const char* name) {
   std::vector<DWORD> ids;
@@ -487,7 +467,7 @@ TEST_F(InstallerRun, ClosingTheWindowAsksTheQuitQuestion) {
     // A second request while the question is open adds no second question.
     PostMessageA(window, WM_CLOSE, 0, 0);
     Sleep(300);
-    EXPECT_EQ(DialogCount(driver_.Process().Id()), 1) << how;
+    EXPECT_EQ(VisibleDialogs(driver_.Process().Id()).size(), 1u) << how;
     PressDialogButton(box, IDNO);
     WaitWindowGone(box);
     Sleep(300);

@@ -490,7 +490,7 @@ TEST_F(Uninstalling, AFileInUseIsNamedAndTheUninstallCanBeRepeated) {
   EXPECT_EQ(text.rfind(std::string(kNotRemoved) + "\n" + held + "：", 0), 0u) << text;
   EXPECT_EQ(Dismiss(outcome), 3u);
   EXPECT_EQ(Tree(folder + "Varnelweis"), (std::vector<std::string>{"VarnelCrc.dll", "xzcxa.exe"}));
-  EXPECT_EQ(RegistryText("UninstallString"), folder + "Varnelweis\\xzcxa.exe");
+  EXPECT_EQ(RegistryText("UninstallString"), "\"" + folder + "Varnelweis\\xzcxa.exe\"");
 
   CloseHandle(holder);
   ASSERT_NO_FATAL_FAILURE(RunEntryAndAnswer(IDYES));

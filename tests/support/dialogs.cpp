@@ -5,17 +5,15 @@ namespace {
 
 struct Search {
   DWORD pid;
-  HWND found;
+  std::vector<HWND> found;
 };
 
-BOOL CALLBACK FindDialogOf(HWND hwnd, LPARAM lp) {
+BOOL CALLBACK CollectDialogOf(HWND hwnd, LPARAM lp) {
   auto* s = reinterpret_cast<Search*>(lp);
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
-  if (pid == s->pid && IsWindowVisible(hwnd) && ClassName(hwnd) == "#32770") {
-    s->found = hwnd;
-    return FALSE;
-  }
+  if (pid == s->pid && IsWindowVisible(hwnd) && ClassName(hwnd) == "#32770")
+    s->found.push_back(hwnd);
   return TRUE;
 }
 
@@ -33,12 +31,17 @@ std::string ClassName(HWND hwnd) {
   return buffer;
 }
 
+std::vector<HWND> VisibleDialogs(DWORD pid) {
+  Search s = {pid, {}};
+  EnumWindows(CollectDialogOf, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
 HWND WaitForDialog(DWORD pid, DWORD timeout_ms) {
   DWORD start = GetTickCount();
   do {
-    Search s = {pid, nullptr};
-    EnumWindows(FindDialogOf, reinterpret_cast<LPARAM>(&s));
-    if (s.found) return s.found;
+    std::vector<HWND> dialogs = VisibleDialogs(pid);
+    if (!dialogs.empty()) return dialogs.front();
     Sleep(50);
   } while (GetTickCount() - start < timeout_ms);
   return nullptr;

@@ -13,6 +13,9 @@ namespace nxtest {
 // `timeout_ms`; null if none does.
 HWND WaitForDialog(DWORD pid, DWORD timeout_ms = 20000);
 
+// The visible top-level dialogs of process `pid` now, in enumeration order.
+std::vector<HWND> VisibleDialogs(DWORD pid);
+
 std::string WindowText(HWND hwnd);
 std::string ClassName(HWND hwnd);
 
