@@ -584,14 +584,8 @@ TEST_F(Uninstalling, AQuotedEntryIsRecognisedAsItsOwn) {
 // Program Files and the machine's uninstall entry.
 TEST(UninstallerProgram, AsksForAnAdministratorThroughItsManifest) {
   const std::string program = TestBinFolder() + "\\xzcxa.exe";
-  HMODULE image = LoadLibraryExA(program.c_str(), nullptr,
-                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  ASSERT_NE(image, nullptr);
-  HRSRC found = FindResourceA(image, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
-  ASSERT_NE(found, nullptr) << "the process manifest";
-  const auto* bytes = static_cast<const char*>(LockResource(LoadResource(image, found)));
-  const std::string manifest(bytes, SizeofResource(image, found));
-  FreeLibrary(image);
+  const std::string manifest = ProgramManifest(program);
+  ASSERT_FALSE(manifest.empty()) << "the process manifest";
   EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"requireAdministrator\""),
             std::string::npos);
 }

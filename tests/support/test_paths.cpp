@@ -76,4 +76,17 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
   CloseHandle(h);
 }
 
+std::string ProgramManifest(const std::string& program) {
+  HMODULE image = LoadLibraryExA(program.c_str(), nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (image == nullptr) return {};
+  std::string manifest;
+  if (HRSRC found = FindResourceA(image, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24))) {
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(image, found)));
+    if (bytes != nullptr) manifest.assign(bytes, SizeofResource(image, found));
+  }
+  FreeLibrary(image);
+  return manifest;
+}
+
 }  // namespace nxtest

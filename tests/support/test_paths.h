@@ -27,4 +27,8 @@ bool FileExists(const std::string& path);
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 
+// The process manifest (resource type 24, id 1) a program file carries; empty when it has none
+// or cannot be read.
+std::string ProgramManifest(const std::string& program);
+
 }  // namespace nxtest
