@@ -157,15 +157,6 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-bool WaitUntil(const std::function<bool()>& done, DWORD timeout_ms) {
-  DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeout_ms) return false;
-    Sleep(50);
-  }
-  return true;
-}
-
 class InstallerRun : public ::testing::Test {
  protected:
   void SetUp() override {

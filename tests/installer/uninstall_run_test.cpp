@@ -123,15 +123,6 @@ std::vector<std::string> EntryPaths(const std::string& parent) {
   return paths;
 }
 
-bool WaitUntil(const std::function<bool()>& done, DWORD timeout_ms) {
-  DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeout_ms) return false;
-    Sleep(50);
-  }
-  return true;
-}
-
 // A process started from a command line alone, as Windows starts an UninstallString: the
 // system finds the program in it (quoted or not).
 class CommandProcess {

@@ -78,4 +78,13 @@ DWORD WithProcessStart(DWORD timeout_ms) {
   return timeout_ms + std::strtoul(value, nullptr, 10);
 }
 
+bool WaitUntil(const std::function<bool()>& done, DWORD timeout_ms) {
+  DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > timeout_ms) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
 }  // namespace nxtest

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace nxtest {
@@ -42,5 +43,8 @@ DWORD RunToEnd(const std::string& exe, const std::string& arguments = "", DWORD 
 // a process start: nothing more under wine64; the emulated 32-bit Wine needs most of a minute
 // per start, which its runner states in milliseconds in NX_PROCESS_START_MS.
 DWORD WithProcessStart(DWORD timeout_ms);
+
+// Polls `done` every 50 ms until it holds (true) or `timeout_ms` has passed (false).
+bool WaitUntil(const std::function<bool()>& done, DWORD timeout_ms);
 
 }  // namespace nxtest
