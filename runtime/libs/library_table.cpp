@@ -1,11 +1,11 @@
 #include "runtime/libs/library_table.h"
 
-#include "runtime/libs/app_api_commands.h"
-#include "runtime/libs/archive_commands.h"
-#include "runtime/libs/core_commands.h"
-#include "runtime/libs/os_ui_commands.h"
+#include "runtime/libs/commands/app_api_commands.h"
+#include "runtime/libs/commands/archive_commands.h"
+#include "runtime/libs/commands/core_commands.h"
+#include "runtime/libs/commands/os_ui_commands.h"
 #include "runtime/libs/unit_types.h"
-#include "runtime/libs/xp_style_commands.h"
+#include "runtime/libs/restyle/xp_style_commands.h"
 
 namespace nx {
 namespace {

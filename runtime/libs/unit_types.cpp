@@ -7,7 +7,7 @@
 // constant copy, so the tables stay constant-initialised and need no start-up code).
 #include "runtime/libs/unit_types.h"
 
-#include "runtime/libs/archive_unit.h"
+#include "runtime/units/archive_unit.h"
 #include "runtime/units/button.h"
 #include "runtime/units/check_box.h"
 #include "runtime/units/edit_box.h"

@@ -1,0 +1,158 @@
+#include "runtime/libs/archive/extraction.h"
+
+#include <cstring>
+#include <memory>
+
+#include "runtime/core/dbcs_text.h"
+#include "runtime/libs/archive/folder_tree.h"
+#include "runtime/libs/scoped_handles.h"
+#include "runtime/libs/archive/zip_entry_fields.h"
+#include "runtime/libs/archive/zip_reader.h"
+
+namespace nx {
+namespace {
+
+void Report(ExtractionContext* context) {
+  if (context->progress) {
+    context->progress(context->current, context->total, context->current_path, context);
+  }
+}
+
+// The first 32 bytes begin with a local file header signature, and the signed word at byte
+// offset 24 is at least 1. ERROR_SUCCESS when they do, else the reason.
+DWORD CheckLooksLikeZip(const char* archive) {
+  ScopedHandle file(CreateFileA(archive, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return GetLastError();
+  unsigned char head[32];
+  DWORD got = 0;
+  if (!ReadFile(file.Get(), head, sizeof head, &got, nullptr)) return GetLastError();
+  if (got < sizeof head) return ERROR_FILE_CORRUPT;
+  std::uint32_t signature;
+  std::int32_t word24;
+  std::memcpy(&signature, head, 4);
+  std::memcpy(&word24, head + 24, 4);
+  return signature == 0x04034B50 && word24 >= 1 ? ERROR_SUCCESS : ERROR_FILE_CORRUPT;
+}
+
+// Creates the missing levels of `folder`, noting each in the record; false (with the failed
+// level and its reason noted) when one cannot be created.
+bool CreateFolders(const std::string& folder, UnpackRecord* record) {
+  FolderTreeReport report;
+  bool ok = CreateFolderTree(folder, &report);
+  for (std::string& level : report.created) record->written.push_back({level, true, true});
+  if (!ok) record->Fail(report.failed_level, report.error_code);
+  return ok;
+}
+
+// D, a backslash unless D ends with one, then the entry's name with "/" turned into "\".
+std::string EntryPath(const std::string& destination, const char* name) {
+  std::string path = destination;
+  if (!EndsWithBackslash(path)) path += '\\';
+  for (std::size_t i = 0; name[i]; ++i) {
+    char c = name[i];
+    if (IsLeadByte(static_cast<unsigned char>(c)) && name[i + 1]) {
+      path += c;
+      path += name[++i];
+      continue;
+    }
+    path += c == '/' ? '\\' : c;
+  }
+  return path;
+}
+
+std::string FullPath(const std::string& path) {
+  char full[MAX_PATH * 2];
+  DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  return n > 0 && n < sizeof full ? std::string(full, n) : std::string();
+}
+
+// Whether `path`, resolved the way the file system will resolve it, lies below the
+// destination folder. Guards what the name check cannot see (how Windows folds a path).
+bool InsideDestination(const std::string& destination, const std::string& path) {
+  std::string base = destination;
+  if (!EndsWithBackslash(base)) base += '\\';
+  std::string full_base = FullPath(base);
+  std::string full_path = FullPath(path);
+  if (full_base.empty() || full_path.size() <= full_base.size()) return false;
+  if (!EndsWithBackslash(full_base)) full_base += '\\';
+  return full_path.compare(0, full_base.size(), full_base) == 0;
+}
+
+}  // namespace
+
+ExtractionOutcome Extract(const char* archive, const char* destination,
+                          ExtractionContext* context) {
+  UnpackRecord& record = context->record;
+  // Every outcome but a complete walk or a stop reports once, with current = total.
+  auto fail = [context](ExtractionOutcome outcome) {
+    context->current = context->total;
+    Report(context);
+    return outcome;
+  };
+
+  if (!PathExists(archive)) {
+    DWORD code = GetLastError();
+    record.Fail(archive, code != ERROR_SUCCESS ? code : ERROR_FILE_NOT_FOUND);
+    return fail(kExtractMissing);
+  }
+  std::string folder = destination;
+  if (!PathExists(folder) && !CreateFolders(folder, &record)) return fail(kExtractFailed);
+  if (DWORD code = CheckLooksLikeZip(archive); code != ERROR_SUCCESS) {
+    record.Fail(archive, code);
+    return fail(kExtractFailed);
+  }
+  std::unique_ptr<ZipReader> reader = ZipReader::Open(archive);
+  if (!reader) {
+    record.Fail(archive, ERROR_FILE_CORRUPT);
+    return fail(kExtractFailed);
+  }
+
+  ZipEntryInfo info;
+  std::uint32_t total = 0;
+  for (;;) {
+    EntryStatus status = reader->EntryInfo(total, &info);
+    if (status == EntryStatus::kPastEnd) break;
+    if (status == EntryStatus::kFault) {  // total stays 0
+      record.Fail(archive, ERROR_FILE_CORRUPT);
+      return fail(kExtractFailed);
+    }
+    ++total;
+  }
+  context->total = total;
+
+  for (std::uint32_t i = 0; i < total; ++i) {
+    if (reader->EntryInfo(i, &info) != EntryStatus::kOk) {
+      record.Fail(archive, ERROR_FILE_CORRUPT);
+      return fail(kExtractFailed);
+    }
+    std::string path = EntryPath(folder, info.name);
+    if (!IsSafeEntryName(info.name) || !InsideDestination(folder, path)) {
+      record.Fail(path, ERROR_INVALID_NAME);
+      return fail(kExtractFailed);
+    }
+    if (info.attributes & kEntryDirectory) {
+      if (!PathExists(path) && !CreateFolders(path, &record)) return fail(kExtractFailed);
+    } else {
+      bool existed = PathExists(path);
+      // A read-only copy from an earlier installation would refuse to be replaced.
+      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DWORD code = ERROR_SUCCESS;
+      if (!reader->UnpackEntry(i, path, &code)) {
+        record.Fail(path, code);
+        return fail(kExtractFailed);
+      }
+      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      record.written.push_back({path, false, !existed});
+    }
+    context->current = i;
+    context->current_path = path;
+    Report(context);
+    if (context->cancel) return kExtractDone;
+  }
+  context->current = total;
+  Report(context);
+  return kExtractDone;
+}
+
+}  // namespace nx

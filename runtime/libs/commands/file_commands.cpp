@@ -1,0 +1,56 @@
+// CmdWriteFile and CmdDeleteFile.
+#include <windows.h>
+
+#include "runtime/libs/arguments.h"
+#include "runtime/libs/commands/core_commands.h"
+#include "runtime/libs/scoped_handles.h"
+
+namespace nx {
+
+namespace {
+
+// Every given argument after the path must be a byte array: any other kind's word is no
+// byte-array block, and reading it as one would read memory the caller never passed. An
+// argument the caller left out (kind 0) asks for nothing to be written.
+bool OnlyByteArrays(std::int32_t count, const ArgSlot* args) {
+  for (std::int32_t i = 1; i < count; ++i) {
+    if (args[i].kind != kKindNone && args[i].kind != kKindByteArray) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CmdWriteFile(ArgSlot* result, std::int32_t count, ArgSlot* args) {
+  result->low = 0;
+  result->kind = kKindLogical;
+  const char* path = TextOrEmpty(ArgAt(count, args, 0));
+  if (path[0] == 0) return;
+  // An argument that cannot be written would leave a file other than the one asked for, so
+  // the command fails before it opens (and truncates) anything.
+  if (!OnlyByteArrays(count, args)) return;
+  // Exclusive while writing; an existing file starts again from nothing.
+  ScopedHandle file(
+      CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return;
+  for (std::int32_t i = 1; i < count; ++i) {
+    if (args[i].kind != kKindByteArray) continue;  // left out
+    const void* block = args[i].AsPointer();
+    std::int32_t n = ByteArrayCount(block);
+    if (n <= 0) continue;
+    DWORD written = 0;
+    if (!WriteFile(file.Get(), ByteArrayData(block), static_cast<DWORD>(n), &written, nullptr) ||
+        written != static_cast<DWORD>(n)) {
+      return;  // what was written stays; the result says the file is incomplete
+    }
+  }
+  if (!file.Close()) return;
+  result->low = 1;
+}
+
+void CmdDeleteFile(ArgSlot* result, std::int32_t count, ArgSlot* args) {
+  result->low = DeleteFileA(TextOrEmpty(ArgAt(count, args, 0))) ? 1 : 0;
+  result->kind = kKindLogical;
+}
+
+}  // namespace nx

@@ -1,0 +1,139 @@
+#include "runtime/libs/restyle/restyle_draw.h"
+
+#include <algorithm>
+
+namespace nx {
+
+OffscreenCanvas::OffscreenCanvas(HWND window, bool copy_current) : window_(window) {
+  RECT bounds;
+  if (!GetWindowRect(window, &bounds)) return;
+  width_ = bounds.right - bounds.left;
+  height_ = bounds.bottom - bounds.top;
+  if (width_ <= 0 || height_ <= 0) return;
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  RECT client;
+  GetClientRect(window, &client);
+  OffsetRect(&client, origin.x - bounds.left, origin.y - bounds.top);
+  client_ = client;
+
+  window_dc_ = GetWindowDC(window);
+  if (!window_dc_) return;
+  HDC memory = CreateCompatibleDC(window_dc_);
+  if (!memory) return;
+  bitmap_ = CreateCompatibleBitmap(window_dc_, width_, height_);
+  if (!bitmap_) {
+    DeleteDC(memory);
+    return;
+  }
+  memory_ = memory;
+  old_bitmap_ = SelectObject(memory_, bitmap_);
+  SetBkMode(memory_, TRANSPARENT);
+  if (copy_current) BitBlt(memory_, 0, 0, width_, height_, window_dc_, 0, 0, SRCCOPY);
+}
+
+OffscreenCanvas::~OffscreenCanvas() {
+  if (memory_) {
+    SelectObject(memory_, old_bitmap_);
+    DeleteDC(memory_);
+  }
+  if (bitmap_) DeleteObject(bitmap_);
+  if (window_dc_) ReleaseDC(window_, window_dc_);
+}
+
+void OffscreenCanvas::Finish() {
+  if (memory_) BitBlt(window_dc_, 0, 0, width_, height_, memory_, 0, 0, SRCCOPY);
+}
+
+void FillColour(HDC dc, const RECT& rect, COLORREF colour) {
+  SolidBrush brush(colour);
+  FillRect(dc, &rect, brush.Get());
+}
+
+void FrameColour(HDC dc, const RECT& rect, COLORREF colour) {
+  SolidBrush brush(colour);
+  FrameRect(dc, &rect, brush.Get());
+}
+
+RECT Shrunk(const RECT& rect, int by) {
+  return {rect.left + by, rect.top + by, rect.right - by, rect.bottom - by};
+}
+
+namespace {
+
+TRIVERTEX Vertex(LONG x, LONG y, std::uint32_t colour) {
+  TRIVERTEX v;
+  v.x = x;
+  v.y = y;
+  v.Red = static_cast<COLOR16>((colour & 0xFF) << 8);
+  v.Green = static_cast<COLOR16>(((colour >> 8) & 0xFF) << 8);
+  v.Blue = static_cast<COLOR16>(((colour >> 16) & 0xFF) << 8);
+  v.Alpha = static_cast<COLOR16>(((colour >> 24) & 0xFF) << 8);
+  return v;
+}
+
+}  // namespace
+
+void FillGradient(HDC dc, const RECT& rect, const Gradient& g) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  TRIVERTEX v[4] = {
+      Vertex(rect.left, rect.top, g.top_left),
+      Vertex(rect.right, rect.top, g.top_right),
+      Vertex(rect.left, rect.bottom, g.bottom_left),
+      Vertex(rect.right, rect.bottom, g.bottom_right),
+  };
+  if (g.top_left == g.top_right && g.bottom_left == g.bottom_right) {
+    GRADIENT_RECT r = {0, 3};
+    GradientFill(dc, v, 4, &r, 1, GRADIENT_FILL_RECT_V);
+    return;
+  }
+  GRADIENT_TRIANGLE t[2] = {{0, 1, 2}, {3, 1, 2}};
+  GradientFill(dc, v, 4, t, 2, GRADIENT_FILL_TRIANGLE);
+}
+
+namespace {
+
+constexpr COLORREF kArrowColour = 0x4D3D2D;  // a dark slate arrow on the light faces
+constexpr Gradient kArrowFacePressed = {0xC5B2B3, 0xC5B2B3, 0xFBFCFC, 0xFFFBFCFC};
+constexpr Gradient kArrowFaceHot = {0xFFF7EE, 0xFFF7EE, 0xF3D6C4, 0xFFF3D6C4};
+
+}  // namespace
+
+void DrawArrowButton(HDC dc, const RECT& rect, ArrowDirection direction, const Scheme& scheme,
+                     bool pressed, bool hot, bool disabled) {
+  if (rect.right - rect.left < 3 || rect.bottom - rect.top < 3) return;
+  const Gradient& face = disabled  ? scheme.push[kGradientFace]
+                         : pressed ? kArrowFacePressed
+                         : hot     ? kArrowFaceHot
+                                   : scheme.push[kGradientFace];
+  FillGradient(dc, Shrunk(rect, 1), face);
+  FrameColour(dc, rect, disabled ? DisabledShade(0x202020) : scheme.field_frame);
+
+  // The arrow: a filled triangle of rows 1, 3, 5 ... pixels wide, centred.
+  int cx = (rect.left + rect.right) / 2 + (pressed ? 1 : 0);
+  int cy = (rect.top + rect.bottom) / 2 + (pressed ? 1 : 0);
+  int size = std::min(rect.right - rect.left, rect.bottom - rect.top) / 4;
+  if (size < 2) size = 2;
+  if (size > 4) size = 4;
+  SolidBrush brush(disabled ? GetSysColor(COLOR_GRAYTEXT) : kArrowColour);
+  for (int i = 0; i < size; ++i) {
+    RECT line;
+    switch (direction) {
+      case ArrowDirection::kUp:
+        line = {cx - i, cy - size / 2 + i, cx + i + 1, cy - size / 2 + i + 1};
+        break;
+      case ArrowDirection::kDown:
+        line = {cx - i, cy + size / 2 - i, cx + i + 1, cy + size / 2 - i + 1};
+        break;
+      case ArrowDirection::kLeft:
+        line = {cx - size / 2 + i, cy - i, cx - size / 2 + i + 1, cy + i + 1};
+        break;
+      case ArrowDirection::kRight:
+        line = {cx + size / 2 - i, cy - i, cx + size / 2 - i + 1, cy + i + 1};
+        break;
+    }
+    FillRect(dc, &line, brush.Get());
+  }
+}
+
+}  // namespace nx
