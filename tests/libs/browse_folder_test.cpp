@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/libs/os_ui_commands.h"
+#include "runtime/libs/commands/os_ui_commands.h"
 #include "tests/libs/libs_runtime.h"
 #include "tests/support/dialog_watch.h"
 #include "tests/support/dialogs.h"

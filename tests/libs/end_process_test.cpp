@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "runtime/libs/app_api_commands.h"
+#include "runtime/libs/commands/app_api_commands.h"
 #include "tests/libs/libs_runtime.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_paths.h"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "runtime/core/service.h"
-#include "runtime/libs/app_api_commands.h"
-#include "runtime/libs/archive_commands.h"
-#include "runtime/libs/core_commands.h"
-#include "runtime/libs/os_ui_commands.h"
-#include "runtime/libs/xp_style_commands.h"
+#include "runtime/libs/commands/app_api_commands.h"
+#include "runtime/libs/commands/archive_commands.h"
+#include "runtime/libs/commands/core_commands.h"
+#include "runtime/libs/commands/os_ui_commands.h"
+#include "runtime/libs/restyle/xp_style_commands.h"
 #include "runtime/window/unit_type.h"
 #include "runtime/window/window_type.h"
 #include "tests/libs/libs_runtime.h"

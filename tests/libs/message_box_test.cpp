@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runtime/core/gates.h"
-#include "runtime/libs/core_commands.h"
+#include "runtime/libs/commands/core_commands.h"
 #include "tests/libs/libs_runtime.h"
 #include "tests/support/dialog_watch.h"
 #include "tests/support/dialogs.h"

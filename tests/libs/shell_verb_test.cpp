@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runtime/core/gates.h"
-#include "runtime/libs/os_ui_commands.h"
+#include "runtime/libs/commands/os_ui_commands.h"
 #include "tests/libs/libs_runtime.h"
 #include "tests/support/test_paths.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "runtime/libs/core_commands.h"
+#include "runtime/libs/commands/core_commands.h"
 #include "tests/libs/libs_runtime.h"
 
 namespace nx {

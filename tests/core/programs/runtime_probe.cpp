@@ -11,7 +11,7 @@
 #include "runtime/core/gates.h"
 #include "runtime/core/runtime_error.h"
 #include "runtime/core/service.h"
-#include "runtime/libs/core_commands.h"
+#include "runtime/libs/commands/core_commands.h"
 #include "runtime/libs/library_table.h"
 #include "tests/support/probe_arguments.h"
 #include "tests/support/stub_windows.h"

@@ -4,7 +4,7 @@
 
 #include "runtime/core/application.h"
 #include "runtime/core/gates.h"
-#include "runtime/libs/archive_commands.h"
+#include "runtime/libs/commands/archive_commands.h"
 #include "runtime/libs/library_table.h"
 #include "runtime/window/window_manager.h"
 #include "tests/support/test_paths.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/libs/zip_entry_fields.h"
+#include "runtime/libs/archive/zip_entry_fields.h"
 #include "tests/libs/archive/zip_builder.h"
 
 namespace nxtest {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "runtime/core/wnd.h"
-#include "runtime/libs/archive_unit.h"
-#include "runtime/libs/zip_reader.h"
+#include "runtime/units/archive_unit.h"
+#include "runtime/libs/archive/zip_reader.h"
 #include "runtime/window/unit_interface.h"
 #include "runtime/window/window_manager.h"
 #include "tests/libs/archive/archive_runtime.h"

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "runtime/libs/control_look.h"
-#include "runtime/libs/restyle_kinds.h"
+#include "runtime/libs/restyle/control_look.h"
+#include "runtime/libs/restyle/restyle_kinds.h"
 #include "tests/libs/restyle/restyle_runtime.h"
 
 namespace nxtest {

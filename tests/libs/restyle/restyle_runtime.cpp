@@ -13,7 +13,7 @@
 #include "runtime/core/service.h"
 #include "runtime/core/wnd.h"
 #include "runtime/libs/library_table.h"
-#include "runtime/libs/xp_style_commands.h"
+#include "runtime/libs/restyle/xp_style_commands.h"
 #include "runtime/window/window_manager.h"
 
 extern "C" {

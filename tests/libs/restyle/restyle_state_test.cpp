@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/libs/restyle_caption.h"
-#include "runtime/libs/restyle_state.h"
+#include "runtime/libs/restyle/restyle_caption.h"
+#include "runtime/libs/restyle/restyle_state.h"
 #include "tests/libs/restyle/restyle_runtime.h"
 
 namespace nxtest {

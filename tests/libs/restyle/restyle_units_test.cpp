@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/core/wnd.h"
-#include "runtime/libs/control_look.h"
+#include "runtime/libs/restyle/control_look.h"
 #include "tests/libs/restyle/restyle_runtime.h"
 
 namespace nxtest {

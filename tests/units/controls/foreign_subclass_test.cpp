@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "runtime/core/gates.h"
-#include "runtime/libs/control_look.h"
-#include "runtime/libs/xp_style_commands.h"
+#include "runtime/libs/restyle/control_look.h"
+#include "runtime/libs/restyle/xp_style_commands.h"
 #include "runtime/units/button.h"
 #include "runtime/units/check_box.h"
 #include "runtime/units/edit_box.h"
