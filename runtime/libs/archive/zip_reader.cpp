@@ -7,91 +7,13 @@
 #include <vector>
 
 #include "runtime/core/dbcs_text.h"
+#include "runtime/libs/archive/archive_stream.h"
 #include "runtime/libs/archive/entry_decoder.h"
 #include "runtime/libs/scoped_handles.h"
 #include "runtime/libs/archive/zip_entry_fields.h"
 
 namespace nx {
 namespace {
-
-// --- minizip's file access, over CreateFileA ------------------------------------------------
-// The archive is opened for reading, shared with readers only, as an existing file.
-
-struct ArchiveStream {
-  HANDLE file;
-  bool failed;
-};
-
-ArchiveStream* StreamOf(voidpf stream) {
-  return static_cast<ArchiveStream*>(stream);
-}
-
-voidpf ZCALLBACK OpenArchive(voidpf /*opaque*/, const void* name, int mode) {
-  if (!name || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
-    return nullptr;
-  HANDLE file = CreateFileA(static_cast<const char*>(name), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
-  return new ArchiveStream{file, false};
-}
-
-uLong ZCALLBACK ReadArchive(voidpf /*opaque*/, voidpf stream, void* buffer, uLong size) {
-  DWORD got = 0;
-  if (!ReadFile(StreamOf(stream)->file, buffer, static_cast<DWORD>(size), &got, nullptr)) {
-    StreamOf(stream)->failed = true;
-    return 0;
-  }
-  return got;
-}
-
-uLong ZCALLBACK WriteArchive(voidpf, voidpf, const void*, uLong) {
-  return 0;
-}  // read only
-
-ZPOS64_T ZCALLBACK TellArchive(voidpf /*opaque*/, voidpf stream) {
-  LARGE_INTEGER zero = {};
-  LARGE_INTEGER position = {};
-  if (!SetFilePointerEx(StreamOf(stream)->file, zero, &position, FILE_CURRENT)) {
-    StreamOf(stream)->failed = true;
-    return static_cast<ZPOS64_T>(-1);
-  }
-  return static_cast<ZPOS64_T>(position.QuadPart);
-}
-
-long ZCALLBACK SeekArchive(voidpf /*opaque*/, voidpf stream, ZPOS64_T offset, int origin) {
-  DWORD method = origin == ZLIB_FILEFUNC_SEEK_CUR   ? FILE_CURRENT
-                 : origin == ZLIB_FILEFUNC_SEEK_END ? FILE_END
-                                                    : FILE_BEGIN;
-  LARGE_INTEGER distance;
-  distance.QuadPart = static_cast<LONGLONG>(offset);
-  if (!SetFilePointerEx(StreamOf(stream)->file, distance, nullptr, method)) {
-    StreamOf(stream)->failed = true;
-    return -1;
-  }
-  return 0;
-}
-
-int ZCALLBACK CloseArchive(voidpf /*opaque*/, voidpf stream) {
-  CloseHandle(StreamOf(stream)->file);
-  delete StreamOf(stream);
-  return 0;
-}
-
-int ZCALLBACK ArchiveError(voidpf /*opaque*/, voidpf stream) {
-  return StreamOf(stream)->failed ? 1 : 0;
-}
-
-zlib_filefunc64_def ArchiveFileFunctions() {
-  zlib_filefunc64_def functions = {};
-  functions.zopen64_file = &OpenArchive;
-  functions.zread_file = &ReadArchive;
-  functions.zwrite_file = &WriteArchive;
-  functions.ztell64_file = &TellArchive;
-  functions.zseek64_file = &SeekArchive;
-  functions.zclose_file = &CloseArchive;
-  functions.zerror_file = &ArchiveError;
-  return functions;
-}
 
 // --- times ------------------------------------------------------------------------------------
 

@@ -1,0 +1,161 @@
+#include "runtime/libs/archive/archive_stream.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace nx {
+namespace {
+
+constexpr std::size_t kWindowSize = 65536;
+// Reads of this size or more bypass the window: copying them through it would only add a copy.
+constexpr std::size_t kDirectReadSize = 16384;
+
+class ArchiveStream {
+ public:
+  ArchiveStream(HANDLE file, std::uint64_t size) : file_(file), size_(size) {}
+  ~ArchiveStream() { CloseHandle(file_); }
+  ArchiveStream(const ArchiveStream&) = delete;
+  ArchiveStream& operator=(const ArchiveStream&) = delete;
+
+  std::size_t Read(std::uint8_t* out, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+      if (Window* window = WindowHolding(position_)) {
+        std::size_t offset = static_cast<std::size_t>(position_ - window->start);
+        std::size_t n = std::min(size - done, window->bytes.size() - offset);
+        std::memcpy(out + done, window->bytes.data() + offset, n);
+        done += n;
+        position_ += n;
+        continue;
+      }
+      if (size - done >= kDirectReadSize) {
+        std::size_t got = ReadAt(position_, out + done, size - done);
+        done += got;
+        position_ += got;
+        break;  // a short read is the end of the file (or a failure, noted)
+      }
+      // The window used longer ago is refilled: one stays on the central directory while the
+      // other follows the local headers.
+      Window& window = windows_[0].last_use < windows_[1].last_use ? windows_[0] : windows_[1];
+      window.bytes.resize(kWindowSize);
+      window.bytes.resize(ReadAt(position_, window.bytes.data(), kWindowSize));
+      window.start = position_;
+      window.last_use = ++uses_;
+      if (window.bytes.empty()) break;
+    }
+    return done;
+  }
+
+  std::uint64_t Tell() const { return position_; }
+
+  bool Seek(std::int64_t offset, int origin) {
+    std::int64_t base = origin == ZLIB_FILEFUNC_SEEK_CUR   ? static_cast<std::int64_t>(position_)
+                        : origin == ZLIB_FILEFUNC_SEEK_END ? static_cast<std::int64_t>(size_)
+                                                           : 0;
+    if (base + offset < 0) return false;
+    position_ = static_cast<std::uint64_t>(base + offset);
+    return true;
+  }
+
+  bool Failed() const { return failed_; }
+
+ private:
+  struct Window {
+    std::uint64_t start = 0;
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t last_use = 0;
+  };
+
+  Window* WindowHolding(std::uint64_t at) {
+    for (Window& window : windows_) {
+      if (at >= window.start && at - window.start < window.bytes.size()) {
+        window.last_use = ++uses_;
+        return &window;
+      }
+    }
+    return nullptr;
+  }
+
+  std::size_t ReadAt(std::uint64_t at, std::uint8_t* out, std::size_t size) {
+    LARGE_INTEGER distance;
+    distance.QuadPart = static_cast<LONGLONG>(at);
+    DWORD got = 0;
+    if (!SetFilePointerEx(file_, distance, nullptr, FILE_BEGIN) ||
+        !ReadFile(file_, out, static_cast<DWORD>(size), &got, nullptr)) {
+      failed_ = true;
+      return 0;
+    }
+    return got;
+  }
+
+  HANDLE file_;
+  std::uint64_t size_;
+  std::uint64_t position_ = 0;
+  Window windows_[2];
+  std::uint64_t uses_ = 0;
+  bool failed_ = false;
+};
+
+ArchiveStream* StreamOf(voidpf stream) {
+  return static_cast<ArchiveStream*>(stream);
+}
+
+voidpf ZCALLBACK OpenArchive(voidpf /*opaque*/, const void* name, int mode) {
+  if (!name || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
+    return nullptr;
+  HANDLE file = CreateFileA(static_cast<const char*>(name), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file, &size)) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  return new ArchiveStream(file, static_cast<std::uint64_t>(size.QuadPart));
+}
+
+uLong ZCALLBACK ReadArchive(voidpf /*opaque*/, voidpf stream, void* buffer, uLong size) {
+  return static_cast<uLong>(
+      StreamOf(stream)->Read(static_cast<std::uint8_t*>(buffer), static_cast<std::size_t>(size)));
+}
+
+uLong ZCALLBACK WriteArchive(voidpf, voidpf, const void*, uLong) {
+  return 0;
+}  // read only
+
+ZPOS64_T ZCALLBACK TellArchive(voidpf /*opaque*/, voidpf stream) {
+  return StreamOf(stream)->Tell();
+}
+
+long ZCALLBACK SeekArchive(voidpf /*opaque*/, voidpf stream, ZPOS64_T offset, int origin) {
+  return StreamOf(stream)->Seek(static_cast<std::int64_t>(offset), origin) ? 0 : -1;
+}
+
+int ZCALLBACK CloseArchive(voidpf /*opaque*/, voidpf stream) {
+  delete StreamOf(stream);
+  return 0;
+}
+
+int ZCALLBACK ArchiveError(voidpf /*opaque*/, voidpf stream) {
+  return StreamOf(stream)->Failed() ? 1 : 0;
+}
+
+}  // namespace
+
+zlib_filefunc64_def ArchiveFileFunctions() {
+  zlib_filefunc64_def functions = {};
+  functions.zopen64_file = &OpenArchive;
+  functions.zread_file = &ReadArchive;
+  functions.zwrite_file = &WriteArchive;
+  functions.ztell64_file = &TellArchive;
+  functions.zseek64_file = &SeekArchive;
+  functions.zclose_file = &CloseArchive;
+  functions.zerror_file = &ArchiveError;
+  return functions;
+}
+
+}  // namespace nx

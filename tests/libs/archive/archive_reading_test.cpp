@@ -1,0 +1,70 @@
+// How unpacking reads the archive: minizip asks for its headers a field at a time and seeks back
+// and forth between the central directory and the local headers; those requests must not each
+// become a read of the file.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/libs/archive/archive_runtime.h"
+#include "tests/libs/archive/zip_builder.h"
+#include "tests/support/import_patch.h"
+#include "tests/support/test_paths.h"
+
+namespace nxtest {
+namespace {
+
+int g_reads = 0;
+void* g_read_file = nullptr;
+
+BOOL WINAPI CountingReadFile(HANDLE file, LPVOID buffer, DWORD size, LPDWORD got,
+                             LPOVERLAPPED overlapped) {
+  ++g_reads;
+  return reinterpret_cast<decltype(&ReadFile)>(g_read_file)(file, buffer, size, got, overlapped);
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::string bytes;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "(missing)";
+  char chunk[4096];
+  DWORD got = 0;
+  while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+TEST(ArchiveReading, ManySmallEntriesUnpackWholeFromAFewReadsOfTheArchive) {
+  constexpr int kEntries = 40;
+  TempFolder temp;
+  ZipBuilder zip;
+  std::vector<std::string> contents;
+  zip.Folder("dir/");
+  for (int i = 0; i < kEntries; ++i) {
+    contents.push_back(NoisyBytes(3000 + 37 * i));
+    zip.File("dir/file" + std::to_string(i) + ".bin", contents.back());
+  }
+  std::string archive = temp.File("many.zip");
+  WriteWholeFile(archive, zip.Build());
+  std::string out = temp.File("out");
+
+  g_reads = 0;
+  {
+    ImportPatch counting("kernel32.dll", "ReadFile", reinterpret_cast<void*>(&CountingReadFile));
+    ASSERT_TRUE(counting.Active());
+    g_read_file = counting.Original();
+    ASSERT_EQ(Unzip(archive.c_str(), out.c_str()), 1);
+  }
+  for (int i = 0; i < kEntries; ++i) {
+    std::string path = out + "\\dir\\file" + std::to_string(i) + ".bin";
+    EXPECT_TRUE(ReadWhole(path) == contents[static_cast<std::size_t>(i)]) << path;
+  }
+  // Read a field at a time, the headers alone took some 250 reads per entry.
+  EXPECT_LE(g_reads, 2 * kEntries) << "reads of the archive for " << kEntries << " entries";
+}
+
+}  // namespace
+}  // namespace nxtest
