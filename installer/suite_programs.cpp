@@ -14,19 +14,19 @@ namespace {
 NX_CONST extern const char kSuiteScanner[] = "VarnelScan.exe";
 NX_CONST extern const char kSuiteUninstaller[] = "xzcxa.exe";
 
-// How long each program's instances get to end, in milliseconds.
-constexpr std::int32_t kWaitPerProgramMs = 5000;
+// How long the instances get to end, all together, in milliseconds.
+constexpr std::int32_t kWaitMs = 5000;
 
 }  // namespace
 
+// The three names go in one call: one look at the running processes instead of one per name.
 void EndRunningSuite() {
-  for (const char* program : {kMainProgramName, kSuiteScanner, kSuiteUninstaller}) {
-    nx::ArgSlot left = Call(kAppLib, kEndProcessesAndWait,
-                            {TextArg(program), nx::ArgSlot::Int(kWaitPerProgramMs)});
-    if (left.AsInt() > 0) {
-      Log().Line(std::string("结束程序：") + program + " 仍有 " + std::to_string(left.AsInt()) +
-                 " 个在运行");
-    }
+  const std::string programs =
+      std::string(kMainProgramName) + "|" + kSuiteScanner + "|" + kSuiteUninstaller;
+  nx::ArgSlot left =
+      Call(kAppLib, kEndProcessesAndWait, {TextArg(programs.c_str()), nx::ArgSlot::Int(kWaitMs)});
+  if (left.AsInt() > 0) {
+    Log().Line("结束程序：" + programs + " 仍有 " + std::to_string(left.AsInt()) + " 个在运行");
   }
 }
 

@@ -107,6 +107,25 @@ TEST(EndProcessesAndWait, EndsEveryInstanceOfTheNameAndHasWaitedForThem) {
       << "nothing to end";
 }
 
+TEST(EndProcessesAndWait, EndsEveryInstanceOfEachNameOfABarSeparatedList) {
+  nxtest::TempFolder temp;
+  nxtest::ChildProcess first = StartTitled(CopyHelper(temp, "ListFirst.exe"), "list first");
+  nxtest::ChildProcess second = StartTitled(CopyHelper(temp, "ListSecond.exe"), "list second");
+  nxtest::ChildProcess other = StartTitled(nxtest::TestBinFolder() + "\\" + kHelper, "list other");
+  ArgSlot left = nxtest::CallLibrary(kAppApiPosition, &CmdEndProcessesAndWait,
+                                     {ArgSlot::Text("listfirst.exe||LISTSECOND.EXE|"),
+                                      ArgSlot::Int(10000)});
+  EXPECT_EQ(left.AsInt(), 0) << "none of either name is left";
+  EXPECT_TRUE(first.Wait(0));
+  EXPECT_TRUE(second.Wait(0));
+  ExpectNotEnded(other);
+  // A list of no names ends nothing.
+  EXPECT_EQ(nxtest::CallLibrary(kAppApiPosition, &CmdEndProcessesAndWait, {ArgSlot::Text("||")})
+                .AsInt(),
+            0);
+  ExpectNotEnded(other);
+}
+
 TEST(EndProcess, AWindowTitleWinsOverAnExecutableOfThatName) {
   nxtest::TempFolder temp;
   nxtest::ChildProcess named = StartTitled(CopyHelper(temp, "NxTitleClash.exe"), "nx-clash-other");
