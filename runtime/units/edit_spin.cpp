@@ -4,11 +4,17 @@
 
 #include <algorithm>
 
+#include "runtime/core/system_function.h"
+
 namespace nx {
 
 bool EditSpin::Create(HWND edit, UINT id, bool client_edge, int minimum, int maximum) {
+  // The up-down class lives in the common controls, loaded only by a box that has a spin.
+  auto init_classes =
+      SystemFunction<decltype(&InitCommonControlsEx)>("comctl32.dll", "InitCommonControlsEx");
   INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_UPDOWN_CLASS};
-  InitCommonControlsEx(&classes);
+  if (!init_classes) return false;
+  init_classes(&classes);
   LONG_PTR edit_style = GetWindowLongPtrA(edit, GWL_STYLE);
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
   if (edit_style & WS_VISIBLE) style |= WS_VISIBLE;

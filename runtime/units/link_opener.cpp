@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "runtime/core/system_function.h"
+
 namespace nx {
 namespace {
 
@@ -36,7 +38,9 @@ bool ShellOpen(const std::string& target, const char* class_name) {
   info.lpFile = target.c_str();
   info.lpClass = class_name;
   info.nShow = SW_SHOW;
-  if (!ShellExecuteExA(&info)) return false;
+  auto shell_execute =
+      SystemFunction<decltype(&ShellExecuteExA)>("shell32.dll", "ShellExecuteExA");
+  if (!shell_execute || !shell_execute(&info)) return false;
   return reinterpret_cast<INT_PTR>(info.hInstApp) > 32;
 }
 

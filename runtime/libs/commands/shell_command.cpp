@@ -3,6 +3,7 @@
 
 #include <shellapi.h>
 
+#include "runtime/core/system_function.h"
 #include "runtime/libs/arguments.h"
 #include "runtime/libs/commands/os_ui_commands.h"
 
@@ -40,7 +41,9 @@ void CmdRunShellVerb(ArgSlot* /*result*/, std::int32_t count, ArgSlot* args) {
   const ArgSlot& folder = ArgAt(count, args, 3);
   // The file goes to the shell as the file to act on, never as part of a command line, so
   // spaces or quotes in its path cannot turn into arguments. "" as folder: the current one.
-  ShellExecuteA(nullptr, Verb(ArgAt(count, args, 0)), TextOrEmpty(ArgAt(count, args, 1)),
+  auto shell_execute = SystemFunction<decltype(&ShellExecuteA)>("shell32.dll", "ShellExecuteA");
+  if (!shell_execute) return;
+  shell_execute(nullptr, Verb(ArgAt(count, args, 0)), TextOrEmpty(ArgAt(count, args, 1)),
                 parameters.Given() ? parameters.AsText() : nullptr,
                 folder.Given() ? TextOrEmpty(folder) : "", ShowCommand(ArgAt(count, args, 4)));
 }
