@@ -145,10 +145,14 @@ struct UnitEntryPoints {
   }
 
   static std::int32_t ClaimsKey(Wnd* wnd, std::uint32_t key) {
-    return As(wnd)->ClaimsKey(key) ? 1 : 0;
+    return wnd && As(wnd)->ClaimsKey(key) ? 1 : 0;
   }
-  static std::int32_t IsDefaultButton(Wnd* wnd) { return As(wnd)->IsDefaultButton() ? 1 : 0; }
-  static std::int32_t PreFilter(Wnd* wnd, MSG* msg) { return As(wnd)->PreFilter(msg) ? 1 : 0; }
+  static std::int32_t IsDefaultButton(Wnd* wnd) {
+    return wnd && As(wnd)->IsDefaultButton() ? 1 : 0;
+  }
+  static std::int32_t PreFilter(Wnd* wnd, MSG* msg) {
+    return wnd && As(wnd)->PreFilter(msg) ? 1 : 0;
+  }
 };
 
 // The interface function of a unit type: its entry points by request code. Request 9 is
