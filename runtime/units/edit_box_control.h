@@ -16,6 +16,7 @@
 #include "runtime/units/edit_box.h"
 #include "runtime/units/edit_spin.h"
 #include "runtime/units/unit_font.h"
+#include "runtime/window/unit_interface.h"
 
 namespace nx {
 
