@@ -10,6 +10,7 @@
 #include "runtime/units/edit_box.h"
 #include "runtime/units/hyperlink_box.h"
 #include "runtime/window/block_fields.h"
+#include "runtime/window/window_properties.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ void Print(const Table& table) {
       std::printf("required");
     } else if (f.value.encoding == nx::FieldEncoding::kText) {
       std::printf("text:");
-      for (const char* c = f.value.text; *c; ++c) std::printf("%02x", static_cast<unsigned char>(*c));
+      for (const char* c = f.value.text; *c; ++c)
+        std::printf("%02x", static_cast<unsigned char>(*c));
     } else if (f.IsNumber()) {
       std::printf("%lld", static_cast<long long>(f.value.number));
     } else {
@@ -36,6 +38,7 @@ void Print(const Table& table) {
 }  // namespace
 
 int main() {
+  Print(nx::kWindowFields);
   Print(nx::kCheckBoxFields);
   Print(nx::kButtonFields);
   Print(nx::kEditBoxFields);

@@ -1,6 +1,6 @@
-// The control units' blocks byte for byte, written out here field by field in the stored order
-// the types have always used: a new block (the type's defaults), and a block with a value in
-// every field that differs from its default, which must also read back whole.
+// The unit blocks described by field tables, byte for byte, written out here field by field in the
+// stored order the types have always used: a new block (the type's defaults), and a block with a
+// value in every field that differs from its default, which must also read back whole.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,6 +14,8 @@
 #include "runtime/units/check_box.h"
 #include "runtime/units/edit_box.h"
 #include "runtime/units/hyperlink_box.h"
+#include "runtime/window/window_properties.h"
+#include "runtime/window/window_type.h"
 
 namespace nx {
 namespace {
@@ -61,9 +63,10 @@ TEST(FieldTables, ANewBlockIsTheBytesEachTypeAlwaysWrote) {
     std::vector<std::uint8_t> written;
     std::vector<std::uint8_t> expected;
   } cases[] = {
+      // clang-format off
       {"check box", DefaultBlock(&ReadCheckBoxBlock, &WriteCheckBoxBlock),
-       Bytes().D(2).D(0).D(0).D(0).D(0).D(1).D(0).D(0xFF000000).D(0).A(kNoBytes).A(kNoBytes).T(
-           "选择框").T("").T("")},
+       Bytes().D(2).D(0).D(0).D(0).D(0).D(1).D(0).D(0xFF000000).D(0)
+           .A(kNoBytes).A(kNoBytes).T("选择框").T("").T("")},
       {"button", DefaultBlock(&ReadButtonBlock, &WriteButtonBlock),
        Bytes().D(1).D(0).D(1).D(1).A(kNoBytes).A(kNoBytes).T("按钮")},
       {"edit box", DefaultBlock(&ReadEditBoxBlock, &WriteEditBoxBlock),
@@ -73,9 +76,17 @@ TEST(FieldTables, ANewBlockIsTheBytesEachTypeAlwaysWrote) {
            .W('*')
            .D(0).D(0).D(0).D(100).D(0).D(0)
            .A(kNoBytes).T("").T("").T("")},
+      {"window", DefaultBlock(&ReadWindowProperties, &WriteWindowProperties),
+       Bytes()
+           .D(6)
+           .D(2).D(1).D(0xFF000000).D(0).D(1).D(1).D(1).D(1).D(0).D(0).D(1).D(0).D(0)
+           .D(1).D(0).D(0).D(0).D(0)
+           .T("")
+           .A(kNoBytes).A(kNoBytes).A(kNoBytes).T("").T("")},
       {"hyperlink box", DefaultBlock(&ReadHyperlinkBlock, &WriteHyperlinkBlock),
-       Bytes().D(1).D(0).D(0xFF0000).D(0x80).D(highlight).D(0xFF000000).D(0).A(kNoBytes).T("").T(
-           "").T("")},
+       Bytes().D(1).D(0).D(0xFF0000).D(0x80).D(highlight).D(0xFF000000).D(0)
+           .A(kNoBytes).T("").T("").T("")},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -144,21 +155,50 @@ TEST(FieldTables, EveryFieldIsWrittenInItsPlaceAndReadBack) {
   std::vector<std::uint8_t> button_bytes = WriteButtonBlock(button);
   std::vector<std::uint8_t> edit_bytes = WriteEditBoxBlock(edit);
   std::vector<std::uint8_t> link_bytes = WriteHyperlinkBlock(link);
-  EXPECT_EQ(check_bytes, static_cast<std::vector<std::uint8_t>>(
-                             Bytes().D(2).D(1).D(2).D(3).D(4).D(5).D(0x010203).D(0x040506).D(6).A(
-                                 kPicture).A(kFont).T("同意").T("源").T("列")));
+  EXPECT_EQ(check_bytes, static_cast<std::vector<std::uint8_t>>(Bytes()
+                                                                    .D(2)
+                                                                    .D(1)
+                                                                    .D(2)
+                                                                    .D(3)
+                                                                    .D(4)
+                                                                    .D(5)
+                                                                    .D(0x010203)
+                                                                    .D(0x040506)
+                                                                    .D(6)
+                                                                    .A(kPicture)
+                                                                    .A(kFont)
+                                                                    .T("同意")
+                                                                    .T("源")
+                                                                    .T("列")));
   EXPECT_EQ(button_bytes, static_cast<std::vector<std::uint8_t>>(
                               Bytes().D(1).D(7).D(8).D(9).A(kPicture).A(kFont).T("安 装")));
-  EXPECT_EQ(edit_bytes, static_cast<std::vector<std::uint8_t>>(
-                            Bytes()
-                                .D(2)
-                                .D(11).D(12).D(13).D(14).D(15).D(16).D(17).D(18).D(19)
-                                .W(0xB0A1)
-                                .D(20).D(21).D(static_cast<std::uint32_t>(-22)).D(23).D(24).D(25)
-                                .A(kFont).T("C:\\目录\\").T("s").T("c")));
-  EXPECT_EQ(link_bytes, static_cast<std::vector<std::uint8_t>>(
-                            Bytes().D(1).D(1).D(31).D(32).D(33).D(34).D(35).A(kFont).T("条款").T(
-                                "a@b.cn").T("http://a.cn/")));
+  EXPECT_EQ(edit_bytes,
+            static_cast<std::vector<std::uint8_t>>(Bytes()
+                                                       .D(2)
+                                                       .D(11)
+                                                       .D(12)
+                                                       .D(13)
+                                                       .D(14)
+                                                       .D(15)
+                                                       .D(16)
+                                                       .D(17)
+                                                       .D(18)
+                                                       .D(19)
+                                                       .W(0xB0A1)
+                                                       .D(20)
+                                                       .D(21)
+                                                       .D(static_cast<std::uint32_t>(-22))
+                                                       .D(23)
+                                                       .D(24)
+                                                       .D(25)
+                                                       .A(kFont)
+                                                       .T("C:\\目录\\")
+                                                       .T("s")
+                                                       .T("c")));
+  EXPECT_EQ(link_bytes,
+            static_cast<std::vector<std::uint8_t>>(
+                Bytes().D(1).D(1).D(31).D(32).D(33).D(34).D(35).A(kFont).T("条款").T("a@b.cn").T(
+                    "http://a.cn/")));
 
   CheckBoxBlock check_read;
   ASSERT_TRUE(ReadCheckBoxBlock(check_bytes, &check_read));
@@ -190,20 +230,28 @@ TEST(FieldTables, PropertyKindsAreEachTypesOwnByIndex) {
     all.insert(all.end(), own.begin(), own.end());
     return all;
   };
-  EXPECT_EQ(KindsOf(kCheckBoxProperties),
-            with_common({kPropPicture, kPropInt, kPropInt, kPropText, kPropInt, kPropChoice,
-                         kPropChoice, kPropColour, kPropBackColour, kPropFont, kPropInt, kPropText,
-                         kPropText}));
-  EXPECT_EQ(KindsOf(kButtonProperties), with_common({kPropPicture, kPropInt, kPropText,
-                                                     kPropChoice, kPropChoice, kPropFont}));
-  EXPECT_EQ(KindsOf(kEditBoxProperties),
-            with_common({kPropText, kPropChoice, kPropColour, kPropBackColour, kPropFont, kPropInt,
-                         kPropInt, kPropInt, kPropChoice, kPropChoice, kPropChoice, kPropText,
-                         kPropChoice, kPropChoice, kPropInt, kPropInt, kPropInt, kPropInt,
-                         kPropText, kPropText, kPropText}));
+  EXPECT_EQ(
+      KindsOf(kCheckBoxProperties),
+      with_common({kPropPicture, kPropInt, kPropInt, kPropText, kPropInt, kPropChoice, kPropChoice,
+                   kPropColour, kPropBackColour, kPropFont, kPropInt, kPropText, kPropText}));
+  EXPECT_EQ(KindsOf(kButtonProperties),
+            with_common({kPropPicture, kPropInt, kPropText, kPropChoice, kPropChoice, kPropFont}));
+  EXPECT_EQ(
+      KindsOf(kEditBoxProperties),
+      with_common({kPropText,   kPropChoice, kPropColour, kPropBackColour, kPropFont,   kPropInt,
+                   kPropInt,    kPropInt,    kPropChoice, kPropChoice,     kPropChoice, kPropText,
+                   kPropChoice, kPropChoice, kPropInt,    kPropInt,        kPropInt,    kPropInt,
+                   kPropText,   kPropText,   kPropText}));
   EXPECT_EQ(KindsOf(kHyperlinkProperties),
             with_common({kPropText, kPropChoice, kPropText, kPropText, kPropColour, kPropColour,
                          kPropColour, kPropBackColour, kPropChoice, kPropFont}));
+  EXPECT_EQ(KindsOf(kWindowProperties),
+            with_common({kPropText,    kPropChoice,   kPropBackColour, kPropPicture, kPropChoice,
+                         kPropSound,   kPropChoice,   kPropLogical,    kPropLogical, kPropLogical,
+                         kPropChoice,  kPropLogical,  kPropIcon,       kPropLogical, kPropLogical,
+                         kPropLogical, kPropFileName, kPropInt,        kPropLogical, kPropLogical,
+                         kPropChoice,  kPropLogical,  kPropLogical,    kPropText}));
+  EXPECT_EQ(kWindowType.property_count, 32);
   EXPECT_EQ(kCheckBoxType.property_count, 21);
   EXPECT_EQ(kButtonType.property_count, 14);
   EXPECT_EQ(kEditBoxType.property_count, 29);
