@@ -8,6 +8,13 @@ takes the unit type's template default. Pictures are named by file path.
 
     make_template.py DESCRIPTION -o SEGMENT.bin [--entries ENTRIES.S] [--pictures-dir DIR]
                      [--depfile FILE]
+    make_template.py --check-fields DUMP [--pending TYPE,TYPE...]
+
+The block layouts below must be the runtime's own: the runtime describes each unit type's block
+once, in a constant field table, and a test program prints those tables (tests/tools/
+field_table_dump.cpp). --check-fields compares that print with UNIT_TYPES and fails on any
+difference in a type's highest version or in a field's name, encoding, default or version;
+--pending names the types whose C++ tables do not exist yet.
 
 Handler offsets are fixed here, before the program is linked: the code base is a table of entry
 stubs, one 8-byte slot per procedure, so procedure k is reached at code base + 8 * k. --entries
@@ -693,7 +700,99 @@ def entries_source(procs, description_name):
     return "\n".join(lines) + "\n"
 
 
+# ---------------------------------------------------------------------------------------------
+# Agreement with the runtime's field tables
+
+
+def layout_default(kind, default):
+    """A layout default as the runtime's table dump writes it."""
+    if default is REQUIRED:
+        return "required"
+    if kind == "dword":
+        return str(default & 0xFFFFFFFF)
+    if kind == "word":
+        return str(default & 0xFFFF)
+    if kind == "text":
+        return "text:" + default.encode(ENCODING).hex()
+    return "empty" if default == "" else repr(default)
+
+
+def dumped_default(kind, default):
+    if kind in ("dword", "word") and default != "required":
+        return str(int(default) & (0xFFFFFFFF if kind == "dword" else 0xFFFF))
+    return default
+
+
+def read_field_dump(lines):
+    """{type name: (highest version, [(name, kind, default, since)])} from the dump program."""
+    tables, current = {}, None
+    for number, line in enumerate(lines, 1):
+        parts = line.split()
+        if not parts:
+            continue
+        if parts[0] == "type" and len(parts) == 3:
+            current = parts[1]
+            tables[current] = (int(parts[2]), [])
+        elif parts[0] == "field" and len(parts) == 5 and current is not None:
+            name, kind, since, default = parts[1:]
+            tables[current][1].append((name, kind, dumped_default(kind, default), int(since)))
+        else:
+            raise DescriptionError(f"field dump line {number}: cannot read {line!r}")
+    return tables
+
+
+def field_differences(tables, pending=()):
+    """Every difference between the runtime's field tables and UNIT_TYPES, as sentences."""
+    layouts = {name: (highest, [(n, k, layout_default(k, d), v) for n, k, d, v in fields])
+               for name, (_, _, highest, fields) in UNIT_TYPES.items() if fields is not None}
+    out = []
+    for name in sorted(set(layouts) | set(tables)):
+        if name in pending:
+            if name in tables:
+                out.append(f"{name}: has a C++ field table now; take it off the pending list")
+            continue
+        if name not in tables:
+            out.append(f"{name}: make_template.py has a layout, the runtime no field table")
+            continue
+        if name not in layouts:
+            out.append(f"{name}: the runtime has a field table, make_template.py no layout")
+            continue
+        (ours, our_fields), (theirs, their_fields) = layouts[name], tables[name]
+        if ours != theirs:
+            out.append(f"{name}: highest version {ours} here, {theirs} in the runtime")
+        for i in range(max(len(our_fields), len(their_fields))):
+            mine = our_fields[i] if i < len(our_fields) else None
+            runtime = their_fields[i] if i < len(their_fields) else None
+            if mine != runtime:
+                out.append(f"{name} field {i}: (name, encoding, default, since) {mine} here, "
+                           f"{runtime} in the runtime")
+    return out
+
+
+def check_fields(argv):
+    parser = argparse.ArgumentParser(description="compare block layouts with the runtime's")
+    parser.add_argument("--check-fields", required=True, metavar="DUMP")
+    parser.add_argument("--pending", default="", help="types without a C++ table yet")
+    args = parser.parse_args(argv)
+    pending = {name for name in args.pending.split(",") if name}
+    try:
+        with open(args.check_fields, encoding="ascii") as f:
+            differences = field_differences(read_field_dump(f.read().splitlines()), pending)
+    except (OSError, UnicodeDecodeError, ValueError, DescriptionError) as e:
+        print(f"{args.check_fields}: {e}", file=sys.stderr)
+        return 1
+    for line in differences:
+        print(line, file=sys.stderr)
+    checked = sorted(name for name, (_, _, _, fields) in UNIT_TYPES.items()
+                     if fields is not None and name not in pending)
+    print(f"field tables: {len(differences)} differences; pending: {sorted(pending)}; "
+          f"checked: {checked}")
+    return 1 if differences else 0
+
+
 def main(argv):
+    if "--check-fields" in argv:
+        return check_fields(argv)
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("description")
     parser.add_argument("-o", "--output", required=True, help="template segment to write")

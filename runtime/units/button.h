@@ -2,13 +2,13 @@
 // picture, a font, alignment, and the default-button style; its click is its event 0.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "runtime/core/program_header.h"
+#include "runtime/window/block_fields.h"
 
 namespace nx {
 
@@ -22,17 +22,34 @@ enum ButtonProperty : std::int32_t {
   kButtonFont = 13,
 };
 
-// The per-type block: version (0 or 1, written as 1), default button, horizontal and vertical
-// alignment, picture, font, text.
+// The per-type block; its fields, their order and defaults are kButtonFields.
 struct ButtonBlock {
-  static constexpr std::uint32_t kHighestVersion = 1;
-  std::int32_t default_button = 0;
-  std::int32_t horizontal_alignment = 1;
-  std::int32_t vertical_alignment = 1;
+  ButtonBlock();  // the table's defaults
+  std::int32_t default_button{};
+  std::int32_t horizontal_alignment{};
+  std::int32_t vertical_alignment{};
   std::vector<std::uint8_t> picture;
   std::vector<std::uint8_t> font;
-  std::string text = "按钮";
+  std::string text;
 };
+
+// Version 0 or 1, written as 1.
+// clang-format off
+inline constexpr auto kButtonFields = FieldTableOf<ButtonBlock>("button", 1, {
+    // member                              template name           encoding, default  since  property (index, kind, clamp)
+    {&ButtonBlock::default_button,       "default_button",       Dword(0),            0, Prop(kButtonDefault, kPropInt, kClampFlag)},
+    {&ButtonBlock::horizontal_alignment, "horizontal_alignment", Dword(1),            0, Prop(kButtonHorizontalAlignment, kPropChoice, ClampUpTo(2))},
+    {&ButtonBlock::vertical_alignment,   "vertical_alignment",   Dword(1),            0, Prop(kButtonVerticalAlignment, kPropChoice, ClampUpTo(2))},
+    {&ButtonBlock::picture,              "picture",              Bytes(),             0, Prop(kButtonPicture, kPropPicture)},
+    {&ButtonBlock::font,                 "font",                 Font(),              0, Prop(kButtonFont, kPropFont)},
+    {&ButtonBlock::text,                 "caption",              Text("按钮"),        0, Prop(kButtonText, kPropText)},
+});
+// clang-format on
+
+inline ButtonBlock::ButtonBlock() {
+  SetFieldDefaults(kButtonFields, this);
+}
+
 // False for a block of too high a version or a malformed one; an empty block gives defaults.
 bool ReadButtonBlock(std::span<const std::uint8_t> block, ButtonBlock* out);
 std::vector<std::uint8_t> WriteButtonBlock(const ButtonBlock& block);
@@ -41,8 +58,8 @@ std::vector<std::uint8_t> WriteButtonBlock(const ButtonBlock& block);
 // button test.
 void* ButtonInterface(std::int32_t code);
 
-inline constexpr std::int32_t kButtonPropertyCount = 14;
-extern const std::array<PropertyDescriptor, kButtonPropertyCount> kButtonProperties;
+inline constexpr auto kButtonProperties = PropertyKindTable<kButtonFields>();
+inline constexpr std::int32_t kButtonPropertyCount = kButtonFields.PropertyCount();
 
 inline constexpr TypeDescriptor kButtonType = {
     "按钮",

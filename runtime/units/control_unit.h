@@ -12,12 +12,6 @@
 
 #include <windows.h>
 
-#include <cstdint>
-#include <span>
-#include <utility>
-
-#include "runtime/units/unit_block.h"
-#include "runtime/window/unit_interface.h"
 #include "runtime/window/unit_object.h"
 
 namespace nx {
@@ -44,36 +38,6 @@ class ControlUnit : public UnitObject {
 
   // Set when a subclass below this one unhooked itself: the procedure it wrote back.
   WNDPROC restored_ = nullptr;
-};
-
-// The create, set, get and current-block entry points of a control unit type: `Unit` is built
-// from the block `Read` parses (constructor (window id, unit id, Block), then
-// Create(style, parent, control id, left, top, width, height)) and answers Set, Get and
-// CurrentBlock itself.
-template <class Unit, class Block, bool (*Read)(std::span<const std::uint8_t>, Block*)>
-struct ControlEntryPoints {
-  static Wnd* Create(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent,
-                     UINT control_id, HMENU /*menu*/, int left, int top, int width, int height,
-                     std::uint32_t window_id, std::uint32_t unit_id, std::uint32_t /*flag1*/,
-                     std::uint32_t /*flag2*/) {
-    Block properties;
-    if (!Read(BlockSpan(block, length), &properties)) return nullptr;
-    auto* unit = new Unit(window_id, unit_id, std::move(properties));
-    if (!unit->Create(style, parent, control_id, left, top, width, height)) {
-      delete unit;
-      return nullptr;
-    }
-    return unit;
-  }
-  static std::int32_t SetProperty(Wnd* unit, std::int32_t index, const UnitValue& value) {
-    return static_cast<Unit*>(unit)->Set(index, value);
-  }
-  static std::int32_t GetProperty(Wnd* unit, std::int32_t index, UnitValue* out) {
-    return static_cast<Unit*>(unit)->Get(index, out);
-  }
-  static HGLOBAL GetBlock(Wnd* unit) {
-    return BlockToGlobal(static_cast<Unit*>(unit)->CurrentBlock());
-  }
 };
 
 }  // namespace nx

@@ -3,13 +3,14 @@
 // Events: 0 the content changed, 1 a spin arrow in manual spin mode (-1 down, 1 up).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "runtime/core/program_header.h"
+#include "runtime/units/edit_input.h"
+#include "runtime/window/block_fields.h"
 
 namespace nx {
 
@@ -25,7 +26,7 @@ enum EditBoxProperty : std::int32_t {
   kEditMultiLine = 15,
   kEditScrollBars = 16,  // 0 none, 1 horizontal, 2 vertical, 3 both
   kEditAlignment = 17,   // 0 left, 1 centre, 2 right
-  kEditInputMode = 18,   // EditInputMode, edit_input.h
+  kEditInputMode = 18,   // EditInputMode (edit_input.h)
   kEditPasswordChar = 19,
   kEditLetterCase = 20,  // 0 as typed, 1 lower case, 2 upper case
   kEditSpin = 21,        // 0 none, 1 automatic, 2 manual
@@ -38,42 +39,76 @@ enum EditBoxProperty : std::int32_t {
   kEditDataColumn = 28,
 };
 
-// The per-type block: version (0 to 2, written as 2), border style, text colour, background
-// colour, hide selection, maximum length, multi-line, scroll bars, alignment, input mode; the
-// password character as a 16-bit word; letter case, spin, spin minimum and maximum, selection
-// start and length; font; content; only for version 2 the data source name and column.
+// The per-type block; its fields, their order and defaults are kEditBoxFields.
 struct EditBoxBlock {
-  static constexpr std::uint32_t kHighestVersion = 2;
-  std::int32_t border_style = 1;
-  std::uint32_t text_colour = 0;
-  std::uint32_t background_colour = 0xFFFFFF;
-  std::int32_t hide_selection = 1;
-  std::int32_t max_length = 0;
-  std::int32_t multi_line = 0;
-  std::int32_t scroll_bars = 0;
-  std::int32_t alignment = 0;
-  std::int32_t input_mode = 0;
+  EditBoxBlock();  // the table's defaults
+  std::int32_t border_style{};
+  std::uint32_t text_colour{};
+  std::uint32_t background_colour{};
+  std::int32_t hide_selection{};
+  std::int32_t max_length{};
+  std::int32_t multi_line{};
+  std::int32_t scroll_bars{};
+  std::int32_t alignment{};
+  std::int32_t input_mode{};
   // One character: a single byte, or a double-byte character with its lead byte high.
-  std::uint16_t password_char = '*';
-  std::int32_t letter_case = 0;
-  std::int32_t spin = 0;
-  std::int32_t spin_minimum = 0;
-  std::int32_t spin_maximum = 100;
-  std::int32_t selection_start = 0;
-  std::int32_t selection_length = 0;
+  std::uint16_t password_char{};
+  std::int32_t letter_case{};
+  std::int32_t spin{};
+  std::int32_t spin_minimum{};
+  std::int32_t spin_maximum{};
+  std::int32_t selection_start{};
+  std::int32_t selection_length{};
   std::vector<std::uint8_t> font;
   std::string content;
   std::string data_source;
   std::string data_column;
 };
+
+// Version 0 to 2, written as 2; the data binding texts came with version 2. The content, the
+// password character and the selection are the control's own (OwnProp): the box reads and
+// writes them live; the selected text is a property without a field.
+// clang-format off
+inline constexpr auto kEditBoxFields = FieldTableOf<EditBoxBlock>("edit_box", 2, {
+    // member                           template name        encoding, default  since  property (index, kind, clamp)
+    {&EditBoxBlock::border_style,     "border_style",      Dword(1),            0, Prop(kEditBorderStyle, kPropChoice, ClampUpTo(5))},
+    {&EditBoxBlock::text_colour,      "text_colour",       Dword(0),            0, Prop(kEditTextColour, kPropColour)},
+    {&EditBoxBlock::background_colour,"background_colour", Dword(0xFFFFFF),     0, Prop(kEditBackColour, kPropBackColour)},
+    {&EditBoxBlock::hide_selection,   "hide_selection",    Dword(1),            0, Prop(kEditHideSelection, kPropInt, kClampFlag)},
+    {&EditBoxBlock::max_length,       "max_length",        Dword(0),            0, Prop(kEditMaxLength, kPropInt, kClampNotNegative)},
+    {&EditBoxBlock::multi_line,       "multi_line",        Dword(0),            0, Prop(kEditMultiLine, kPropInt, kClampFlag)},
+    {&EditBoxBlock::scroll_bars,      "scroll_bars",       Dword(0),            0, Prop(kEditScrollBars, kPropChoice, ClampUpTo(3))},
+    {&EditBoxBlock::alignment,        "alignment",         Dword(0),            0, Prop(kEditAlignment, kPropChoice, ClampUpTo(2))},
+    {&EditBoxBlock::input_mode,       "input_mode",        Dword(kEditNormal),  0, Prop(kEditInputMode, kPropChoice, ClampUpTo(kHighestEditInputMode))},
+    {&EditBoxBlock::password_char,    "password_char",     Word16('*'),         0, OwnProp(kEditPasswordChar, kPropText)},
+    {&EditBoxBlock::letter_case,      "letter_case",       Dword(0),            0, Prop(kEditLetterCase, kPropChoice, ClampUpTo(2))},
+    {&EditBoxBlock::spin,             "spin",              Dword(0),            0, Prop(kEditSpin, kPropChoice, ClampUpTo(2))},
+    {&EditBoxBlock::spin_minimum,     "spin_minimum",      Dword(0),            0, Prop(kEditSpinMinimum, kPropInt)},
+    {&EditBoxBlock::spin_maximum,     "spin_maximum",      Dword(100),          0, Prop(kEditSpinMaximum, kPropInt)},
+    {&EditBoxBlock::selection_start,  "selection_start",   Dword(0),            0, OwnProp(kEditSelectionStart, kPropInt)},
+    {&EditBoxBlock::selection_length, "selection_length",  Dword(0),            0, OwnProp(kEditSelectionLength, kPropInt)},
+    {&EditBoxBlock::font,             "font",              Font(),              0, Prop(kEditFont, kPropFont)},
+    {&EditBoxBlock::content,          "content",           Text(""),            0, OwnProp(kEditContent, kPropText)},
+    {&EditBoxBlock::data_source,      "data_source",       Text(""),            2, Prop(kEditDataSource, kPropText)},
+    {&EditBoxBlock::data_column,      "data_column",       Text(""),            2, Prop(kEditDataColumn, kPropText)},
+}, {
+    {kEditSelectedText, kPropText},
+});
+// clang-format on
+
+inline EditBoxBlock::EditBoxBlock() {
+  SetFieldDefaults(kEditBoxFields, this);
+}
+
+// False for a block of too high a version or a malformed one; an empty block gives defaults.
 bool ReadEditBoxBlock(std::span<const std::uint8_t> block, EditBoxBlock* out);
 std::vector<std::uint8_t> WriteEditBoxBlock(const EditBoxBlock& block);
 
 // Entry points by request code: 1 create, 4 set, 5 block, 6 get, 8 key claim, 9 visit texts.
 void* EditBoxInterface(std::int32_t code);
 
-inline constexpr std::int32_t kEditBoxPropertyCount = 29;
-extern const std::array<PropertyDescriptor, kEditBoxPropertyCount> kEditBoxProperties;
+inline constexpr auto kEditBoxProperties = PropertyKindTable<kEditBoxFields>();
+inline constexpr std::int32_t kEditBoxPropertyCount = kEditBoxFields.PropertyCount();
 
 inline constexpr TypeDescriptor kEditBoxType = {
     "编辑框",

@@ -7,61 +7,25 @@
 #include "runtime/picture/gdi_owners.h"
 #include "runtime/units/border_style.h"
 #include "runtime/units/link_opener.h"
-#include "runtime/units/property_clamps.h"
-#include "runtime/units/unit_block.h"
 #include "runtime/units/unit_font.h"
 #include "runtime/units/window_text.h"
-#include "runtime/window/block_reader.h"
 #include "runtime/window/colours.h"
-#include "runtime/window/unit_interface.h"
+#include "runtime/window/unit_entry_points.h"
 #include "runtime/window/unit_object.h"
 
 namespace nx {
-namespace {
 
-HyperlinkBlock Defaults() {
-  HyperlinkBlock b;
-  b.hover_colour = GetSysColor(COLOR_HIGHLIGHT);
-  return b;
+HyperlinkBlock::HyperlinkBlock() {
+  SetFieldDefaults(kHyperlinkFields, this);
+  hover_colour = GetSysColor(COLOR_HIGHLIGHT);
 }
-
-}  // namespace
 
 bool ReadHyperlinkBlock(std::span<const std::uint8_t> block, HyperlinkBlock* out) {
-  *out = Defaults();
-  BlockReader r(block, HyperlinkBlock::kHighestVersion);
-  if (!r.Present()) return true;
-  if (!r.Ok()) return false;
-  HyperlinkBlock b = Defaults();
-  b.link_kind = r.Int();
-  b.normal_colour = r.Dword();
-  b.visited_colour = r.Dword();
-  b.hover_colour = r.Dword();
-  b.background_colour = r.Dword();
-  b.border_style = r.Int();
-  std::span<const std::uint8_t> font = r.Bytes();
-  b.font.assign(font.begin(), font.end());
-  b.caption = r.Text();
-  b.email = r.Text();
-  b.web = r.Text();
-  if (!r.Ok()) return false;
-  *out = std::move(b);
-  return true;
+  return ReadFields(kHyperlinkFields, block, out);
 }
 
-std::vector<std::uint8_t> WriteHyperlinkBlock(const HyperlinkBlock& b) {
-  BlockWriter w(HyperlinkBlock::kHighestVersion);
-  w.Int(b.link_kind);
-  w.Dword(b.normal_colour);
-  w.Dword(b.visited_colour);
-  w.Dword(b.hover_colour);
-  w.Dword(b.background_colour);
-  w.Int(b.border_style);
-  w.Bytes(b.font);
-  w.Text(b.caption);
-  w.Text(b.email);
-  w.Text(b.web);
-  return w.Take();
+std::vector<std::uint8_t> WriteHyperlinkBlock(const HyperlinkBlock& block) {
+  return WriteFields(kHyperlinkFields, block);
 }
 
 std::string HyperlinkTarget(std::int32_t link_kind, const std::string& email,
@@ -71,19 +35,6 @@ std::string HyperlinkTarget(std::int32_t link_kind, const std::string& email,
 }
 
 namespace {
-
-enum Own : std::int32_t {  // property index - 8
-  kCaption = kHyperlinkCaption - 8,
-  kKind = kHyperlinkKind - 8,
-  kEmail = kHyperlinkEmail - 8,
-  kWeb = kHyperlinkWeb - 8,
-  kNormal = kHyperlinkNormalColour - 8,
-  kVisited = kHyperlinkVisitedColour - 8,
-  kHover = kHyperlinkHoverColour - 8,
-  kBack = kHyperlinkBackColour - 8,
-  kBorder = kHyperlinkBorderStyle - 8,
-  kFont = kHyperlinkFont - 8,
-};
 
 // DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX: one centred line, an "&"
 // shown as it is.
@@ -117,87 +68,31 @@ class HyperlinkBox final : public UnitObject {
     return true;
   }
 
-  std::int32_t Set(std::int32_t index, const UnitValue& v) {
-    switch (index) {
-      case kCaption:
-        p_.caption = v.text ? v.text : "";
+  HyperlinkBlock& Properties() { return p_; }
+
+  // The side effects of a property just stored: the box is drawn again.
+  std::int32_t AfterSet(std::int32_t property, bool /*changed*/) {
+    switch (property) {
+      case kHyperlinkCaption:
         SetWindowTextA(hwnd_, p_.caption.c_str());
         break;
-      case kKind:
-        p_.link_kind = ClampFlag(v.number);
-        break;
-      case kEmail:
-      case kWeb:
-        (index == kEmail ? p_.email : p_.web) = v.text ? v.text : "";
+      case kHyperlinkEmail:
+      case kHyperlinkWeb:
         // The address is only on show while there is no caption.
         if (!p_.caption.empty()) return 0;
         break;
-      case kNormal:
-        p_.normal_colour = static_cast<std::uint32_t>(v.number);
-        break;
-      case kVisited:
-        p_.visited_colour = static_cast<std::uint32_t>(v.number);
-        break;
-      case kHover:
-        p_.hover_colour = static_cast<std::uint32_t>(v.number);
-        break;
-      case kBack:
-        p_.background_colour = static_cast<std::uint32_t>(v.number);
-        break;
-      case kBorder:
-        p_.border_style = ClampChoice(v.number, 5);
+      case kHyperlinkBorderStyle:
         ApplyBorderStyle(hwnd_, p_.border_style);
         break;
-      case kFont:
-        p_.font = CopyBytes(v.data, v.length);
+      case kHyperlinkFont:
         font_.Set(p_.font);
         break;
       default:
-        return 0;
+        break;
     }
     InvalidateRect(hwnd_, nullptr, FALSE);
     return 0;
   }
-
-  std::int32_t Get(std::int32_t index, UnitValue* out) const {
-    switch (index) {
-      case kCaption:
-        out->text = p_.caption.c_str();
-        return 1;
-      case kKind:
-        out->number = p_.link_kind;
-        return 1;
-      case kEmail:
-        out->text = p_.email.c_str();
-        return 1;
-      case kWeb:
-        out->text = p_.web.c_str();
-        return 1;
-      case kNormal:
-        out->number = p_.normal_colour;
-        return 1;
-      case kVisited:
-        out->number = p_.visited_colour;
-        return 1;
-      case kHover:
-        out->number = p_.hover_colour;
-        return 1;
-      case kBack:
-        out->number = p_.background_colour;
-        return 1;
-      case kBorder:
-        out->number = p_.border_style;
-        return 1;
-      case kFont:
-        out->data = p_.font.data();
-        out->length = static_cast<std::int32_t>(p_.font.size());
-        return 1;
-      default:
-        return 0;
-    }
-  }
-
-  const HyperlinkBlock& Properties() const { return p_; }
 
  protected:
   LRESULT UnitProc(UINT msg, WPARAM wp, LPARAM lp) override {
@@ -286,78 +181,10 @@ class HyperlinkBox final : public UnitObject {
   bool visited_ = false;  // the last click opened the link
 };
 
-HyperlinkBox* AsHyperlink(Wnd* unit) {
-  return static_cast<HyperlinkBox*>(unit);
-}
-
-Wnd* CreateHyperlink(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent,
-                     UINT control_id, HMENU /*menu*/, int left, int top, int width, int height,
-                     std::uint32_t window_id, std::uint32_t unit_id, std::uint32_t /*flag1*/,
-                     std::uint32_t /*flag2*/) {
-  HyperlinkBlock properties;
-  if (!ReadHyperlinkBlock(BlockSpan(block, length), &properties)) return nullptr;
-  auto* box = new HyperlinkBox(window_id, unit_id, std::move(properties));
-  if (!box->Create(style, parent, control_id, left, top, width, height)) {
-    delete box;
-    return nullptr;
-  }
-  return box;
-}
-
-std::int32_t SetHyperlinkProperty(Wnd* unit, std::int32_t index, const UnitValue& value) {
-  return AsHyperlink(unit)->Set(index, value);
-}
-
-std::int32_t GetHyperlinkProperty(Wnd* unit, std::int32_t index, UnitValue* out) {
-  return AsHyperlink(unit)->Get(index, out);
-}
-
-HGLOBAL GetHyperlinkBlock(Wnd* unit) {
-  return BlockToGlobal(WriteHyperlinkBlock(AsHyperlink(unit)->Properties()));
-}
-
-std::int32_t VisitHyperlinkTexts(const std::uint8_t* block, std::int32_t length, TextVisitor visit,
-                                 void* context) {
-  HyperlinkBlock b;
-  if (!ReadHyperlinkBlock(BlockSpan(block, length), &b)) return 0;
-  if (IsStoredFont(b.font)) visit(FontFaceName(b.font), context);
-  visit(b.caption, context);
-  visit(b.email, context);
-  visit(b.web, context);
-  return 1;
-}
-
 }  // namespace
 
-extern const std::array<PropertyDescriptor, kHyperlinkPropertyCount> kHyperlinkProperties =
-    UnitPropertyTable({
-        kPropText,        // 8 caption
-        kPropChoice,      // 9 link kind
-        kPropText,        // 10 e-mail address
-        kPropText,        // 11 web address
-        kPropColour,      // 12 normal, visited and hover colours (1 of 3)
-        kPropColour,      // 13 normal, visited and hover colours (2 of 3)
-        kPropColour,      // 14 normal, visited and hover colours (3 of 3)
-        kPropBackColour,  // 15 background
-        kPropChoice,      // 16 border style
-        kPropFont,        // 17 font
-    });
-
 void* HyperlinkInterface(std::int32_t code) {
-  switch (code) {
-    case kIfCreate:
-      return reinterpret_cast<void*>(&CreateHyperlink);
-    case kIfSetProperty:
-      return reinterpret_cast<void*>(&SetHyperlinkProperty);
-    case kIfGetBlock:
-      return reinterpret_cast<void*>(&GetHyperlinkBlock);
-    case kIfGetProperty:
-      return reinterpret_cast<void*>(&GetHyperlinkProperty);
-    case kIfVisitTexts:
-      return reinterpret_cast<void*>(&VisitHyperlinkTexts);
-    default:
-      return nullptr;
-  }
+  return UnitInterface<HyperlinkBox, kHyperlinkFields>(code);
 }
 
 }  // namespace nx

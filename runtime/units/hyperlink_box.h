@@ -3,13 +3,13 @@
 // takes its hover colour while the mouse is over it and its visited colour after it opened.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "runtime/core/program_header.h"
+#include "runtime/window/block_fields.h"
 
 namespace nx {
 
@@ -29,21 +29,40 @@ enum HyperlinkProperty : std::int32_t {
 
 inline constexpr char kHyperlinkClass[] = "_EL_HyperLinker";
 
-// The per-type block: version (0 or 1, written as 1), link kind, normal, visited and hover
-// colours, background colour, border style; font; caption, e-mail address, web address.
+// The per-type block; its fields, their order and defaults are kHyperlinkFields.
 struct HyperlinkBlock {
-  static constexpr std::uint32_t kHighestVersion = 1;
-  std::int32_t link_kind = 0;
-  std::uint32_t normal_colour = 0xFF0000;
-  std::uint32_t visited_colour = 0x000080;
-  std::uint32_t hover_colour = 0;  // the system highlight colour when the defaults are set
-  std::uint32_t background_colour = 0xFF000000;
-  std::int32_t border_style = 0;
+  HyperlinkBlock();  // the table's defaults; the hover colour is the system highlight colour
+  std::int32_t link_kind{};
+  std::uint32_t normal_colour{};
+  std::uint32_t visited_colour{};
+  std::uint32_t hover_colour{};
+  std::uint32_t background_colour{};
+  std::int32_t border_style{};
   std::vector<std::uint8_t> font;
   std::string caption;
   std::string email;
   std::string web;
 };
+
+// Version 0 or 1, written as 1. The hover colour's default is the system highlight colour of
+// the machine the template was designed on, so a description has to state it.
+// clang-format off
+inline constexpr auto kHyperlinkFields = FieldTableOf<HyperlinkBlock>("hyperlink_box", 1, {
+    // member                              template name        encoding, default       since  property (index, kind, clamp)
+    {&HyperlinkBlock::link_kind,         "link_kind",         Dword(0),                 0, Prop(kHyperlinkKind, kPropChoice, kClampFlag)},
+    {&HyperlinkBlock::normal_colour,     "normal_colour",     Dword(0xFF0000),          0, Prop(kHyperlinkNormalColour, kPropColour)},
+    {&HyperlinkBlock::visited_colour,    "visited_colour",    Dword(0x000080),          0, Prop(kHyperlinkVisitedColour, kPropColour)},
+    {&HyperlinkBlock::hover_colour,      "hover_colour",      DwordWithoutDefault(),    0, Prop(kHyperlinkHoverColour, kPropColour)},
+    {&HyperlinkBlock::background_colour, "background_colour", Dword(0xFF000000),        0, Prop(kHyperlinkBackColour, kPropBackColour)},
+    {&HyperlinkBlock::border_style,      "border_style",      Dword(0),                 0, Prop(kHyperlinkBorderStyle, kPropChoice, ClampUpTo(5))},
+    {&HyperlinkBlock::font,              "font",              Font(),                   0, Prop(kHyperlinkFont, kPropFont)},
+    {&HyperlinkBlock::caption,           "caption",           Text(""),                 0, Prop(kHyperlinkCaption, kPropText)},
+    {&HyperlinkBlock::email,             "email_address",     Text(""),                 0, Prop(kHyperlinkEmail, kPropText)},
+    {&HyperlinkBlock::web,               "web_address",       Text(""),                 0, Prop(kHyperlinkWeb, kPropText)},
+});
+// clang-format on
+
+// False for a block of too high a version or a malformed one; an empty block gives defaults.
 bool ReadHyperlinkBlock(std::span<const std::uint8_t> block, HyperlinkBlock* out);
 std::vector<std::uint8_t> WriteHyperlinkBlock(const HyperlinkBlock& block);
 
@@ -55,8 +74,8 @@ std::string HyperlinkTarget(std::int32_t link_kind, const std::string& email,
 // Entry points by request code: 1 create, 4 set, 5 block, 6 get, 9 visit texts.
 void* HyperlinkInterface(std::int32_t code);
 
-inline constexpr std::int32_t kHyperlinkPropertyCount = 18;
-extern const std::array<PropertyDescriptor, kHyperlinkPropertyCount> kHyperlinkProperties;
+inline constexpr auto kHyperlinkProperties = PropertyKindTable<kHyperlinkFields>();
+inline constexpr std::int32_t kHyperlinkPropertyCount = kHyperlinkFields.PropertyCount();
 
 inline constexpr TypeDescriptor kHyperlinkType = {
     "超级链接框",

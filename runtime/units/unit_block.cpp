@@ -1,21 +1,6 @@
 #include "runtime/units/unit_block.h"
 
-#include <cstring>
-
 namespace nx {
-
-HGLOBAL BlockToGlobal(const std::vector<std::uint8_t>& block) {
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, block.size());
-  if (!memory) return nullptr;
-  void* p = GlobalLock(memory);
-  if (!p) {
-    GlobalFree(memory);
-    return nullptr;
-  }
-  std::memcpy(p, block.data(), block.size());
-  GlobalUnlock(memory);
-  return memory;
-}
 
 std::vector<std::uint8_t> CopyBytes(const std::uint8_t* data, std::int32_t length) {
   if (!data || length <= 0) return {};

@@ -1,6 +1,9 @@
 #include "runtime/window/block_reader.h"
 
+#include <cstdlib>
 #include <cstring>
+
+#include "runtime/window/block_fields.h"
 
 namespace nx {
 
@@ -42,5 +45,13 @@ std::string_view FontFaceName(std::span<const std::uint8_t> font) {
   while (n < sizeof(LogFontA::face_name) - 1 && face[n] != '\0') ++n;
   return {face, n};
 }
+
+namespace detail {
+
+void FieldTableError(const char* /*what*/) {
+  std::abort();  // only ever reached while a constant table is built, where it stops the build
+}
+
+}  // namespace detail
 
 }  // namespace nx

@@ -11,6 +11,7 @@
 
 #include "runtime/core/program_header.h"
 #include "runtime/core/wnd.h"
+#include "runtime/window/block_fields.h"
 
 namespace nx {
 
@@ -75,18 +76,12 @@ Fn EntryOf(const TypeDescriptor* type, InterfaceCode code) {
   return reinterpret_cast<Fn>(type->interface_fn(code));
 }
 
-// The properties every unit has, first in every unit type's table: left, top, width, height,
-// tag, visible, disabled, mouse pointer.
-inline constexpr std::int32_t kCommonPropertyCount = 8;
-
 namespace detail {
 template <std::size_t N>
 constexpr std::array<PropertyDescriptor, kCommonPropertyCount + N> PropertyTableOf(
     const std::uint32_t* own_kinds) {
-  constexpr std::uint32_t kCommonKinds[kCommonPropertyCount] = {
-      kPropInt, kPropInt, kPropInt, kPropInt, kPropText, kPropLogical, kPropLogical, kPropCursor};
   std::array<PropertyDescriptor, kCommonPropertyCount + N> table{};
-  for (std::size_t i = 0; i < kCommonPropertyCount; ++i) table[i].kind = kCommonKinds[i];
+  for (std::size_t i = 0; i < kCommonPropertyCount; ++i) table[i].kind = kCommonPropertyKinds[i];
   for (std::size_t i = 0; i < N; ++i) table[kCommonPropertyCount + i].kind = own_kinds[i];
   return table;
 }

@@ -1,6 +1,6 @@
-// The window item's per-type block (unit type 1 of the core library), versions 1 to 6.
-// Fields in stored order; the property index of each is its number in the window type's
-// property table (the window layer's get and set functions use index - 8).
+// The window item's per-type block (unit type 1 of the core library), versions 1 to 6, and the
+// window type's own properties (indexes 8 to 31). The window type serves its properties itself
+// (window_type.cpp: every write acts on the window at once), so they are OwnProp here.
 #pragma once
 
 #include <cstdint>
@@ -8,40 +8,101 @@
 #include <string>
 #include <vector>
 
+#include "runtime/window/block_fields.h"
+
 namespace nx {
 
-struct WindowProperties {
-  static constexpr std::uint32_t kHighestVersion = 6;
-
-  // dwords, in stored order (since version 1 unless noted)
-  std::int32_t border_style = 2;                 // 9
-  std::int32_t picture_layout = 1;               // 12
-  std::uint32_t background_colour = 0xFF000000;  // 10: the default colour
-  std::int32_t maximize_box = 0;                 // 16
-  std::int32_t minimize_box = 1;                 // 17
-  std::int32_t control_box = 1;                  // 15
-  std::int32_t start_position = 1;               // 18
-  std::int32_t close_allowed = 1;                // 19
-  std::int32_t sound_play_mode = 0;              // 14
-  std::int32_t enter_moves_focus = 0;            // 21
-  std::int32_t esc_closes = 1;                   // 22
-  std::int32_t f1_opens_help = 0;                // 23
-  std::int32_t help_topic = 0;                   // 25
-  std::int32_t show_in_taskbar = 1;              // 26, since version 2
-  std::int32_t drag_anywhere = 0;                // 27, since 3
-  std::int32_t window_shape = 0;                 // 28, since 3
-  std::int32_t always_on_top = 0;                // 29, since 4
-  std::int32_t keep_title_active = 0;            // 30, since 5
-  // counted text, version 6 only
-  std::string class_name;  // 31
-  // byte arrays
-  std::vector<std::uint8_t> background_picture;  // 11
-  std::vector<std::uint8_t> icon;                // 20
-  std::vector<std::uint8_t> background_sound;    // 13
-  // counted texts
-  std::string title;      // 8
-  std::string help_file;  // 24
+// The window's own properties, by property index.
+enum WindowPropertyIndex : std::int32_t {
+  kWindowTitle = 8,
+  kWindowBorderStyle,
+  kWindowBackColour,
+  kWindowPicture,
+  kWindowPictureLayout,
+  kWindowSound,
+  kWindowSoundMode,
+  kWindowControlBox,
+  kWindowMaximizeBox,
+  kWindowMinimizeBox,
+  kWindowStartPosition,
+  kWindowCloseAllowed,
+  kWindowIcon,
+  kWindowEnterMovesFocus,
+  kWindowEscCloses,
+  kWindowF1OpensHelp,
+  kWindowHelpFile,
+  kWindowHelpTopic,
+  kWindowShowInTaskbar,
+  kWindowDragAnywhere,
+  kWindowShape,
+  kWindowAlwaysOnTop,
+  kWindowKeepTitleActive,
+  kWindowClassName,  // 31
 };
+
+// The block; its fields, their order and defaults are kWindowFields.
+struct WindowProperties {
+  WindowProperties();  // the table's defaults
+  std::int32_t border_style{};
+  std::int32_t picture_layout{};
+  std::uint32_t background_colour{};
+  std::int32_t maximize_box{};
+  std::int32_t minimize_box{};
+  std::int32_t control_box{};
+  std::int32_t start_position{};
+  std::int32_t close_allowed{};
+  std::int32_t sound_play_mode{};
+  std::int32_t enter_moves_focus{};
+  std::int32_t esc_closes{};
+  std::int32_t f1_opens_help{};
+  std::int32_t help_topic{};
+  std::int32_t show_in_taskbar{};
+  std::int32_t drag_anywhere{};
+  std::int32_t window_shape{};
+  std::int32_t always_on_top{};
+  std::int32_t keep_title_active{};
+  std::string class_name;
+  std::vector<std::uint8_t> background_picture;
+  std::vector<std::uint8_t> icon;
+  std::vector<std::uint8_t> background_sound;
+  std::string title;
+  std::string help_file;
+};
+
+// A window block of version 0 holds nothing: every field came with version 1 or later.
+// clang-format off
+inline constexpr auto kWindowFields = FieldTableOf<WindowProperties>("window", 6, {
+    // member                                   template name          encoding, default  since  property (index, kind)
+    {&WindowProperties::border_style,         "border_style",        Dword(2),            1, OwnProp(kWindowBorderStyle, kPropChoice)},
+    {&WindowProperties::picture_layout,       "picture_layout",      Dword(1),            1, OwnProp(kWindowPictureLayout, kPropChoice)},
+    {&WindowProperties::background_colour,    "background_colour",   Dword(0xFF000000),   1, OwnProp(kWindowBackColour, kPropBackColour)},
+    {&WindowProperties::maximize_box,         "maximize_box",        Dword(0),            1, OwnProp(kWindowMaximizeBox, kPropLogical)},
+    {&WindowProperties::minimize_box,         "minimize_box",        Dword(1),            1, OwnProp(kWindowMinimizeBox, kPropLogical)},
+    {&WindowProperties::control_box,          "control_box",         Dword(1),            1, OwnProp(kWindowControlBox, kPropLogical)},
+    {&WindowProperties::start_position,       "start_position",      Dword(1),            1, OwnProp(kWindowStartPosition, kPropChoice)},
+    {&WindowProperties::close_allowed,        "close_allowed",       Dword(1),            1, OwnProp(kWindowCloseAllowed, kPropLogical)},
+    {&WindowProperties::sound_play_mode,      "sound_play_mode",     Dword(0),            1, OwnProp(kWindowSoundMode, kPropChoice)},
+    {&WindowProperties::enter_moves_focus,    "enter_moves_focus",   Dword(0),            1, OwnProp(kWindowEnterMovesFocus, kPropLogical)},
+    {&WindowProperties::esc_closes,           "esc_closes",          Dword(1),            1, OwnProp(kWindowEscCloses, kPropLogical)},
+    {&WindowProperties::f1_opens_help,        "f1_opens_help",       Dword(0),            1, OwnProp(kWindowF1OpensHelp, kPropLogical)},
+    {&WindowProperties::help_topic,           "help_topic",          Dword(0),            1, OwnProp(kWindowHelpTopic, kPropInt)},
+    {&WindowProperties::show_in_taskbar,      "show_in_taskbar",     Dword(1),            2, OwnProp(kWindowShowInTaskbar, kPropLogical)},
+    {&WindowProperties::drag_anywhere,        "drag_anywhere",       Dword(0),            3, OwnProp(kWindowDragAnywhere, kPropLogical)},
+    {&WindowProperties::window_shape,         "window_shape",        Dword(0),            3, OwnProp(kWindowShape, kPropChoice)},
+    {&WindowProperties::always_on_top,        "always_on_top",       Dword(0),            4, OwnProp(kWindowAlwaysOnTop, kPropLogical)},
+    {&WindowProperties::keep_title_active,    "keep_title_active",   Dword(0),            5, OwnProp(kWindowKeepTitleActive, kPropLogical)},
+    {&WindowProperties::class_name,           "class_name",          Text(""),            6, OwnProp(kWindowClassName, kPropText)},
+    {&WindowProperties::background_picture,   "background_picture",  Bytes(),             1, OwnProp(kWindowPicture, kPropPicture)},
+    {&WindowProperties::icon,                 "icon",                Bytes(),             1, OwnProp(kWindowIcon, kPropIcon)},
+    {&WindowProperties::background_sound,     "background_sound",    Bytes(),             1, OwnProp(kWindowSound, kPropSound)},
+    {&WindowProperties::title,                "title",               Text(""),            1, OwnProp(kWindowTitle, kPropText)},
+    {&WindowProperties::help_file,            "help_file",           Text(""),            1, OwnProp(kWindowHelpFile, kPropFileName)},
+});
+// clang-format on
+
+inline WindowProperties::WindowProperties() {
+  SetFieldDefaults(kWindowFields, this);
+}
 
 // Reads a window item's per-type block. Every field is reset to its default first, and fields
 // introduced after the block's version keep it; a missing or empty block gives all defaults.

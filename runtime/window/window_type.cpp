@@ -1,85 +1,14 @@
 #include "runtime/window/window_type.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "runtime/window/block_memory.h"
 #include "runtime/window/unit_interface.h"
 #include "runtime/window/window_object.h"
 
 namespace nx {
-namespace {
-
-enum WindowProperty : std::int32_t {  // index - 8
-  kTitle = 0,
-  kBorderStyle,
-  kBackColour,
-  kPicture,
-  kPictureLayout,
-  kSound,
-  kSoundMode,
-  kControlBox,
-  kMaximizeBox,
-  kMinimizeBox,
-  kStartPosition,
-  kCloseAllowed,
-  kIcon,
-  kEnterMovesFocus,
-  kEscCloses,
-  kF1OpensHelp,
-  kHelpFile,
-  kHelpTopic,
-  kShowInTaskbar,
-  kDragAnywhere,
-  kShape,
-  kAlwaysOnTop,
-  kKeepTitleActive,
-  kClassName,
-};
-
-constexpr PropertyDescriptor Prop(std::uint32_t kind) {
-  return {nullptr, nullptr, nullptr, kind, 0};
-}
-
-}  // namespace
-
-extern const PropertyDescriptor kWindowProperties[kWindowPropertyCount] = {
-    // common: left, top, width, height, tag, visible, disabled, mouse pointer
-    Prop(1001),
-    Prop(1001),
-    Prop(1001),
-    Prop(1001),
-    Prop(1005),
-    Prop(1003),
-    Prop(1003),
-    Prop(1011),
-    // 8 title .. 31 class name
-    Prop(1005),
-    Prop(1006),
-    Prop(1017),
-    Prop(1009),
-    Prop(1006),
-    Prop(1012),
-    Prop(1006),
-    Prop(1003),
-    Prop(1003),
-    Prop(1003),
-    Prop(1006),
-    Prop(1003),
-    Prop(1010),
-    Prop(1003),
-    Prop(1003),
-    Prop(1003),
-    Prop(1016),
-    Prop(1001),
-    Prop(1003),
-    Prop(1003),
-    Prop(1006),
-    Prop(1003),
-    Prop(1003),
-    Prop(1005),
-};
 
 namespace {
 
@@ -105,92 +34,92 @@ std::int32_t SetWindowProperty(Wnd* unit, std::int32_t index, const UnitValue& v
   WindowProperties& p = window->Properties();
   HWND hwnd = window->Handle();
   auto n = static_cast<std::int32_t>(value.number);
-  switch (index) {
-    case kTitle:
+  switch (index + kCommonPropertyCount) {  // the property index
+    case kWindowTitle:
       p.title = value.text ? value.text : "";
       SetWindowTextA(hwnd, p.title.c_str());
       window->ApplyCaptionStyles();
       break;
-    case kBorderStyle:
+    case kWindowBorderStyle:
       p.border_style = std::clamp(n, 0, 6);
       window->ApplyBorderStyle();
       break;
-    case kBackColour:
+    case kWindowBackColour:
       p.background_colour = static_cast<std::uint32_t>(value.number);
       InvalidateRect(hwnd, nullptr, FALSE);
       break;
-    case kPicture:
+    case kWindowPicture:
       p.background_picture = Bytes(value);
       window->DropBackgroundPicture();
       InvalidateRect(hwnd, nullptr, FALSE);
       break;
-    case kPictureLayout:
+    case kWindowPictureLayout:
       p.picture_layout = std::clamp(n, 0, 3);
       if (!p.background_picture.empty()) InvalidateRect(hwnd, nullptr, FALSE);
       break;
-    case kSound:
+    case kWindowSound:
       p.background_sound = Bytes(value);  // kept; this runtime plays no background sound
       break;
-    case kSoundMode:
+    case kWindowSoundMode:
       p.sound_play_mode = std::clamp(n, 0, 2);
       break;
-    case kControlBox:
+    case kWindowControlBox:
       p.control_box = n != 0;
       window->ApplyCaptionStyles();
       break;
-    case kMaximizeBox:
+    case kWindowMaximizeBox:
       p.maximize_box = n != 0;
       window->ApplyCaptionStyles();
       break;
-    case kMinimizeBox:
+    case kWindowMinimizeBox:
       p.minimize_box = n != 0;
       window->ApplyCaptionStyles();
       break;
-    case kStartPosition:
+    case kWindowStartPosition:
       p.start_position = std::clamp(n, 0, 3);
       window->ApplyStartPosition();
       break;
-    case kCloseAllowed:
+    case kWindowCloseAllowed:
       p.close_allowed = n != 0;
       window->ApplyCloseAllowed();
       break;
-    case kIcon:
+    case kWindowIcon:
       p.icon = Bytes(value);
       window->ApplyIcons();
       break;
-    case kEnterMovesFocus:
+    case kWindowEnterMovesFocus:
       p.enter_moves_focus = n != 0;
       break;
-    case kEscCloses:
+    case kWindowEscCloses:
       p.esc_closes = n != 0;
       break;
-    case kF1OpensHelp:
+    case kWindowF1OpensHelp:
       p.f1_opens_help = n != 0;
       break;
-    case kHelpFile:
+    case kWindowHelpFile:
       p.help_file = value.text ? value.text : "";
       break;
-    case kHelpTopic:
+    case kWindowHelpTopic:
       p.help_topic = n;
       break;
-    case kShowInTaskbar:
+    case kWindowShowInTaskbar:
       p.show_in_taskbar = n != 0;
       break;  // acts at the next creation
-    case kDragAnywhere:
+    case kWindowDragAnywhere:
       p.drag_anywhere = n != 0;
       break;
-    case kShape:
+    case kWindowShape:
       p.window_shape = std::clamp(n, 0, 29);
       window->ApplyShape();
       break;
-    case kAlwaysOnTop:
+    case kWindowAlwaysOnTop:
       p.always_on_top = n != 0;
       window->ApplyTopmost();
       break;
-    case kKeepTitleActive:
+    case kWindowKeepTitleActive:
       p.keep_title_active = n != 0;
       break;
-    case kClassName:
+    case kWindowClassName:
       p.class_name = value.text ? value.text : "";
       break;  // acts at the next creation
     default:
@@ -206,79 +135,79 @@ std::int32_t GetWindowProperty(Wnd* unit, std::int32_t index, UnitValue* out) {
     out->data = v.data();
     out->length = static_cast<std::int32_t>(v.size());
   };
-  switch (index) {
-    case kTitle:
+  switch (index + kCommonPropertyCount) {  // the property index
+    case kWindowTitle:
       out->text = p.title.c_str();
       break;
-    case kBorderStyle:
+    case kWindowBorderStyle:
       out->number = p.border_style;
       break;
-    case kBackColour:
+    case kWindowBackColour:
       out->number = p.background_colour;
       break;
-    case kPicture:
+    case kWindowPicture:
       bytes(p.background_picture);
       break;
-    case kPictureLayout:
+    case kWindowPictureLayout:
       out->number = p.picture_layout;
       break;
-    case kSound:
+    case kWindowSound:
       bytes(p.background_sound);
       break;
-    case kSoundMode:
+    case kWindowSoundMode:
       out->number = p.sound_play_mode;
       break;
-    case kControlBox:
+    case kWindowControlBox:
       out->number = p.control_box;
       break;
-    case kMaximizeBox:
+    case kWindowMaximizeBox:
       out->number = p.maximize_box;
       break;
-    case kMinimizeBox:
+    case kWindowMinimizeBox:
       out->number = p.minimize_box;
       break;
-    case kStartPosition: {
+    case kWindowStartPosition: {
       HWND hwnd = window->Handle();
       out->number = IsIconic(hwnd) ? 2 : IsZoomed(hwnd) ? 3 : 0;
       break;
     }
-    case kCloseAllowed:
+    case kWindowCloseAllowed:
       out->number = p.close_allowed;
       break;
-    case kIcon:
+    case kWindowIcon:
       bytes(p.icon);
       break;
-    case kEnterMovesFocus:
+    case kWindowEnterMovesFocus:
       out->number = p.enter_moves_focus;
       break;
-    case kEscCloses:
+    case kWindowEscCloses:
       out->number = p.esc_closes;
       break;
-    case kF1OpensHelp:
+    case kWindowF1OpensHelp:
       out->number = p.f1_opens_help;
       break;
-    case kHelpFile:
+    case kWindowHelpFile:
       out->text = p.help_file.c_str();
       break;
-    case kHelpTopic:
+    case kWindowHelpTopic:
       out->number = p.help_topic;
       break;
-    case kShowInTaskbar:
+    case kWindowShowInTaskbar:
       out->number = p.show_in_taskbar;
       break;
-    case kDragAnywhere:
+    case kWindowDragAnywhere:
       out->number = p.drag_anywhere;
       break;
-    case kShape:
+    case kWindowShape:
       out->number = p.window_shape;
       break;
-    case kAlwaysOnTop:
+    case kWindowAlwaysOnTop:
       out->number = p.always_on_top;
       break;
-    case kKeepTitleActive:
+    case kWindowKeepTitleActive:
       out->number = p.keep_title_active;
       break;
-    case kClassName:
+    case kWindowClassName:
       out->text = p.class_name.c_str();
       break;
     default:
@@ -288,14 +217,7 @@ std::int32_t GetWindowProperty(Wnd* unit, std::int32_t index, UnitValue* out) {
 }
 
 HGLOBAL GetWindowBlock(Wnd* unit) {
-  std::vector<std::uint8_t> block = WriteWindowProperties(AsWindow(unit)->Properties());
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, block.size());
-  if (!memory) return nullptr;
-  if (void* p = GlobalLock(memory)) {
-    std::memcpy(p, block.data(), block.size());
-    GlobalUnlock(memory);
-  }
-  return memory;
+  return BlockToGlobal(WriteWindowProperties(AsWindow(unit)->Properties()));
 }
 
 }  // namespace

@@ -2,18 +2,19 @@
 // window item and reads and writes the window's own properties (indexes 8 to 31).
 #pragma once
 
-#include "runtime/core/program_header.h"
-
 #include <cstdint>
+
+#include "runtime/core/program_header.h"
+#include "runtime/window/window_properties.h"
 
 namespace nx {
 
 // The window type's entry points by request code (1 create, 4 set, 5 block, 6 get).
 void* WindowTypeInterface(std::int32_t code);
 
-// The eight common properties, then the window's own 8 to 31.
-inline constexpr std::int32_t kWindowPropertyCount = 32;
-extern const PropertyDescriptor kWindowProperties[kWindowPropertyCount];
+// The eight common properties, then the window's own 8 to 31 (kWindowFields).
+inline constexpr auto kWindowProperties = PropertyKindTable<kWindowFields>();
+inline constexpr std::int32_t kWindowPropertyCount = kWindowFields.PropertyCount();
 
 // Constant, so library tables can hold copies without start-up code.
 inline constexpr TypeDescriptor kWindowType = {
@@ -24,7 +25,7 @@ inline constexpr TypeDescriptor kWindowType = {
     kTypeCanRaiseEvents,
     {0, 0, 0},
     kWindowPropertyCount,
-    kWindowProperties,
+    kWindowProperties.data(),
     &WindowTypeInterface,
     {0, 0},
 };

@@ -77,5 +77,62 @@ class MakeTemplateTest(unittest.TestCase):
         self.assertIn("nx_event_entry_count:\n  .long 2\n", entries)
 
 
+def dump_of_layouts(layouts):
+    """The field dump the runtime would print if its tables were exactly these layouts."""
+    lines = []
+    for name, (_, _, highest, fields) in layouts.items():
+        if fields is None:
+            continue
+        lines.append(f"type {name} {highest}")
+        for field, kind, default, since in fields:
+            lines.append(f"field {field} {kind} {since} "
+                         f"{make_template.layout_default(kind, default)}")
+    return lines
+
+
+class FieldCheckTest(unittest.TestCase):
+    """--check-fields finds every kind of difference between the layouts and a table dump."""
+
+    def differences(self, lines, pending=()):
+        return make_template.field_differences(make_template.read_field_dump(lines), pending)
+
+    def test_a_dump_of_the_same_layouts_agrees(self):
+        self.assertEqual(self.differences(dump_of_layouts(make_template.UNIT_TYPES)), [])
+
+    def test_each_kind_of_difference_is_reported(self):
+        agreeing = dump_of_layouts(make_template.UNIT_TYPES)
+        check = agreeing.index("type check_box 2")
+        caption = next(i for i, line in enumerate(agreeing)
+                       if line.startswith("field caption text 0 text:") and i > check)
+        cases = [
+            ("a default", check + 1, "field push_like dword 0 1"),
+            ("an encoding", check + 1, "field push_like word 0 0"),
+            ("a name", check + 1, "field pushlike dword 0 0"),
+            ("a since version", check + 1, "field push_like dword 1 0"),
+            ("a text default", caption, "field caption text 0 text:41"),
+            ("the highest version", check, "type check_box 3"),
+        ]
+        for what, index, line in cases:
+            with self.subTest(what):
+                changed = list(agreeing)
+                changed[index] = line
+                found = self.differences(changed)
+                self.assertEqual(len(found), 1, found)
+                self.assertIn("check_box", found[0])
+        with self.subTest("a field left out"):
+            changed = agreeing[:check + 1] + agreeing[check + 2:]
+            self.assertTrue(self.differences(changed))
+
+    def test_a_type_missing_on_either_side_is_a_difference_unless_pending(self):
+        agreeing = dump_of_layouts(make_template.UNIT_TYPES)
+        start = agreeing.index("type timer 1")
+        without_timer = agreeing[:start] + agreeing[start + 2:]
+        self.assertEqual(len(self.differences(without_timer)), 1)
+        self.assertEqual(self.differences(without_timer, pending={"timer"}), [])
+        self.assertEqual(len(self.differences(agreeing, pending={"timer"})), 1,
+                         "a pending type that has a table now")
+        self.assertEqual(len(self.differences(agreeing + ["type gauge 1"])), 1)
+
+
 if __name__ == "__main__":
     unittest.main()
