@@ -8,7 +8,8 @@
 #include <memory>
 #include <utility>
 
-#include "runtime/picture/gdi_owners.h"
+#include "runtime/core/handles.h"
+#include "runtime/core/window_text.h"
 #include "runtime/units/border_style.h"
 #include "runtime/units/control_unit.h"
 #include "runtime/units/edit_input.h"
@@ -16,7 +17,6 @@
 #include "runtime/units/property_clamps.h"
 #include "runtime/units/unit_block.h"
 #include "runtime/units/unit_font.h"
-#include "runtime/units/window_text.h"
 #include "runtime/window/block_reader.h"
 #include "runtime/window/colours.h"
 #include "runtime/window/event_raise.h"
@@ -138,31 +138,6 @@ std::string CharacterText(std::uint16_t c) {
   if (c > 0xFF) return {static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
   return std::string(1, static_cast<char>(c));
 }
-
-std::wstring WideTextOf(HWND hwnd) {
-  int length = GetWindowTextLengthW(hwnd);
-  if (length <= 0) return {};
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  int copied = GetWindowTextW(hwnd, text.data(), length + 1);
-  text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-  return text;
-}
-
-// The DC of a whole window, non-client area included.
-class WholeWindowDc {
- public:
-  explicit WholeWindowDc(HWND hwnd) : hwnd_(hwnd), dc_(GetWindowDC(hwnd)) {}
-  ~WholeWindowDc() {
-    if (dc_) ReleaseDC(hwnd_, dc_);
-  }
-  WholeWindowDc(const WholeWindowDc&) = delete;
-  WholeWindowDc& operator=(const WholeWindowDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HWND hwnd_;
-  HDC dc_;
-};
 
 class EditBox final : public ControlUnit, private EditSpin::Listener {
  public:
@@ -534,7 +509,7 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
   }
 
   void FillPadding() {
-    WholeWindowDc dc(hwnd_);
+    WindowDc dc(hwnd_, GetWindowDC(hwnd_));  // the whole window, non-client area included
     if (!dc.get()) return;
     RECT window, client;
     GetWindowRect(hwnd_, &window);
@@ -566,7 +541,7 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
   // the ANSI code page, UTF-16 units when it is kept as Unicode. The properties count bytes of
   // the content, as every text of the program does.
   bool CountsWideUnits() const {
-    std::wstring wide = WideTextOf(hwnd_);
+    std::wstring wide = WideWindowTextOf(hwnd_);
     if (wide.size() == WindowTextOf(hwnd_).size()) return false;  // both counts agree
     auto lines = static_cast<int>(SendMessageA(hwnd_, EM_GETLINECOUNT, 0, 0));
     auto last = static_cast<int>(
@@ -578,7 +553,7 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
 
   int UnitsToBytes(int units) const {
     if (!CountsWideUnits()) return units;
-    std::wstring wide = WideTextOf(hwnd_);
+    std::wstring wide = WideWindowTextOf(hwnd_);
     units = std::clamp(units, 0, static_cast<int>(wide.size()));
     return WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
   }

@@ -4,13 +4,13 @@
 
 #include <utility>
 
-#include "runtime/picture/gdi_owners.h"
+#include "runtime/core/handles.h"
+#include "runtime/core/window_text.h"
 #include "runtime/units/border_style.h"
 #include "runtime/units/link_opener.h"
 #include "runtime/units/property_clamps.h"
 #include "runtime/units/unit_block.h"
 #include "runtime/units/unit_font.h"
-#include "runtime/units/window_text.h"
 #include "runtime/window/block_reader.h"
 #include "runtime/window/colours.h"
 #include "runtime/window/unit_interface.h"

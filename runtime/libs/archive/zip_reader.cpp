@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "runtime/core/dbcs_text.h"
+#include "runtime/core/handles.h"
 #include "runtime/libs/archive/entry_decoder.h"
-#include "runtime/libs/scoped_handles.h"
 #include "runtime/libs/archive/zip_entry_fields.h"
 
 namespace nx {
@@ -17,9 +18,10 @@ namespace {
 // --- minizip's file access, over CreateFileA ------------------------------------------------
 // The archive is opened for reading, shared with readers only, as an existing file.
 
+// Made by OpenArchive and handed to minizip, which gives it back to CloseArchive.
 struct ArchiveStream {
-  HANDLE file;
-  bool failed;
+  KernelHandle file;
+  bool failed = false;
 };
 
 ArchiveStream* StreamOf(voidpf stream) {
@@ -29,15 +31,15 @@ ArchiveStream* StreamOf(voidpf stream) {
 voidpf ZCALLBACK OpenArchive(voidpf /*opaque*/, const void* name, int mode) {
   if (!name || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
     return nullptr;
-  HANDLE file = CreateFileA(static_cast<const char*>(name), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
-  return new ArchiveStream{file, false};
+  KernelHandle file(CreateFileA(static_cast<const char*>(name), GENERIC_READ, FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return nullptr;
+  return new ArchiveStream{std::move(file)};
 }
 
 uLong ZCALLBACK ReadArchive(voidpf /*opaque*/, voidpf stream, void* buffer, uLong size) {
   DWORD got = 0;
-  if (!ReadFile(StreamOf(stream)->file, buffer, static_cast<DWORD>(size), &got, nullptr)) {
+  if (!ReadFile(StreamOf(stream)->file.get(), buffer, static_cast<DWORD>(size), &got, nullptr)) {
     StreamOf(stream)->failed = true;
     return 0;
   }
@@ -51,7 +53,7 @@ uLong ZCALLBACK WriteArchive(voidpf, voidpf, const void*, uLong) {
 ZPOS64_T ZCALLBACK TellArchive(voidpf /*opaque*/, voidpf stream) {
   LARGE_INTEGER zero = {};
   LARGE_INTEGER position = {};
-  if (!SetFilePointerEx(StreamOf(stream)->file, zero, &position, FILE_CURRENT)) {
+  if (!SetFilePointerEx(StreamOf(stream)->file.get(), zero, &position, FILE_CURRENT)) {
     StreamOf(stream)->failed = true;
     return static_cast<ZPOS64_T>(-1);
   }
@@ -64,7 +66,7 @@ long ZCALLBACK SeekArchive(voidpf /*opaque*/, voidpf stream, ZPOS64_T offset, in
                                                     : FILE_BEGIN;
   LARGE_INTEGER distance;
   distance.QuadPart = static_cast<LONGLONG>(offset);
-  if (!SetFilePointerEx(StreamOf(stream)->file, distance, nullptr, method)) {
+  if (!SetFilePointerEx(StreamOf(stream)->file.get(), distance, nullptr, method)) {
     StreamOf(stream)->failed = true;
     return -1;
   }
@@ -72,8 +74,7 @@ long ZCALLBACK SeekArchive(voidpf /*opaque*/, voidpf stream, ZPOS64_T offset, in
 }
 
 int ZCALLBACK CloseArchive(voidpf /*opaque*/, voidpf stream) {
-  CloseHandle(StreamOf(stream)->file);
-  delete StreamOf(stream);
+  delete StreamOf(stream);  // closes the file
   return 0;
 }
 
@@ -260,14 +261,14 @@ DWORD ZipReader::UnpackEntryOrError(std::uint32_t index, const std::string& targ
   if (unzGetCurrentFileInfo64(file_, &stored, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
     return ERROR_FILE_CORRUPT;
   CreateRelativeFolders(target);
-  ScopedHandle out(CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  KernelHandle out(CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                info.attributes, nullptr));
   if (!out.Valid()) return GetLastError();
 
   DWORD code = ERROR_SUCCESS;
   auto write = [&out, &code](const std::uint8_t* data, std::size_t size) {
     DWORD written = 0;
-    if (!WriteFile(out.Get(), data, static_cast<DWORD>(size), &written, nullptr)) {
+    if (!WriteFile(out.get(), data, static_cast<DWORD>(size), &written, nullptr)) {
       code = GetLastError();
       return false;
     }
@@ -307,8 +308,8 @@ DWORD ZipReader::UnpackEntryOrError(std::uint32_t index, const std::string& targ
     }
     unzCloseCurrentFile(file_);  // raw reading: minizip compares nothing, the decoder did
   }
-  if (code == ERROR_SUCCESS && GetFileType(out.Get()) == FILE_TYPE_DISK) {
-    SetFileTime(out.Get(), &info.creation_time, &info.access_time, &info.write_time);
+  if (code == ERROR_SUCCESS && GetFileType(out.get()) == FILE_TYPE_DISK) {
+    SetFileTime(out.get(), &info.creation_time, &info.access_time, &info.write_time);
   }
   if (!out.Close() && code == ERROR_SUCCESS) code = GetLastError();
   if (code != ERROR_SUCCESS) {
