@@ -36,6 +36,8 @@ LONG_PTR ButtonPicture::StyleBit() const {
 
 void ButtonPicture::Show(HWND button) const {
   if (!picture_) return;
+  // BM_SETIMAGE does not hand the image over: the button only shows it, and it stays this
+  // object's to free (Release).
   if (IsIconKind(render_.kind)) {
     SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(render_.icon));
   } else {
