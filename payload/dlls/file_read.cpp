@@ -3,23 +3,23 @@
 #include <windows.h>
 
 #include "payload/varnel_api.h"
+#include "runtime/core/handles.h"
 
 VARNEL_API int VarnelReadFileChunks(const char* path, VarnelChunkFn chunk, void* context) {
   if (!path || !chunk) return 0;
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return 0;
+  nx::KernelHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) return 0;
   static uint8_t buffer[65536];
   int ok = 1;
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+    if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
       ok = 0;
       break;
     }
     if (got == 0) break;
     chunk(buffer, got, context);
   }
-  CloseHandle(file);
   return ok;
 }

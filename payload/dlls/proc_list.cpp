@@ -5,17 +5,18 @@
 #include <tlhelp32.h>
 
 #include "payload/varnel_api.h"
+#include "runtime/core/handles.h"
 
 VARNEL_API int VarnelCountProcesses(const char* executable) {
   if (!executable) return 0;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  nx::KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return 0;
   int count = 0;
   PROCESSENTRY32 entry = {};
   entry.dwSize = sizeof entry;
-  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+  for (BOOL more = Process32First(snapshot.get(), &entry); more;
+       more = Process32Next(snapshot.get(), &entry)) {
     if (lstrcmpiA(entry.szExeFile, executable) == 0) ++count;
   }
-  CloseHandle(snapshot);
   return count;
 }

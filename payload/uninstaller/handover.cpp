@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "payload/uninstaller/paths.h"
+#include "runtime/core/handles.h"
 
 namespace varnel {
 namespace {
@@ -40,11 +42,13 @@ bool StartTemporaryCopy(const Install& install, std::string* reason) {
     DeleteFileA(copy);
     return false;
   }
-  HANDLE self = nullptr;
-  DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self, SYNCHRONIZE,
-                  TRUE, 0);
+  // An inheritable handle of this process for the copy to wait on: the copy inherits its own
+  // and closes that; this one is closed here.
+  nx::KernelHandle self;
+  DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), self.Receive(),
+                  SYNCHRONIZE, TRUE, 0);
   std::string command = std::string("\"") + copy + "\" " + kSwitch + " " +
-                        std::to_string(reinterpret_cast<std::uintptr_t>(self)) + " " +
+                        std::to_string(reinterpret_cast<std::uintptr_t>(self.get())) + " " +
                         install.Folder();
   std::vector<char> line(command.begin(), command.end());
   line.push_back(0);
@@ -56,14 +60,14 @@ bool StartTemporaryCopy(const Install& install, std::string* reason) {
   BOOL ok = self && CreateProcessA(copy, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                    temp_folder, &startup, &started);
   DWORD error = GetLastError();
-  if (self) CloseHandle(self);
+  // The copy runs on its own: its process and thread handles are only closed.
+  nx::KernelHandle copy_process(started.hProcess), copy_thread(started.hThread);
+  self.Close();
   if (!ok) {
     *reason = ErrorText(error);
     DeleteFileA(copy);
     return false;
   }
-  CloseHandle(started.hThread);
-  CloseHandle(started.hProcess);
   return true;
 }
 
@@ -82,9 +86,9 @@ bool ReadHandover(const char* command_line, Handover* handover) {
 
 void WaitForOriginal(Handover* handover, DWORD wait_ms) {
   if (!handover->original) return;
-  WaitForSingleObject(handover->original, wait_ms);
-  CloseHandle(handover->original);
-  handover->original = nullptr;
+  // The handle came inherited from the original: this process owns it now.
+  nx::KernelHandle original(std::exchange(handover->original, nullptr));
+  WaitForSingleObject(original.get(), wait_ms);
 }
 
 void DeleteOwnFileAtRestart() {

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "runtime/core/handles.h"
+
 namespace varnel {
 namespace {
 
@@ -120,12 +122,12 @@ bool SamePath(const std::string& a, const std::string& b) {
 }
 
 std::string ErrorText(unsigned long code) {
-  char* text = nullptr;
+  nx::LocalMemory text;  // FormatMessage allocates the text
   DWORD n = FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string result = n && text ? std::string(text, n) : std::string();
-  if (text) LocalFree(text);
+      nullptr, code, 0, reinterpret_cast<char*>(text.Receive()), 0, nullptr);
+  std::string result =
+      n && text ? std::string(static_cast<const char*>(text.get()), n) : std::string();
   while (!result.empty() && (result.back() == '\r' || result.back() == '\n' ||
                              result.back() == ' ' || result.back() == '.'))
     result.pop_back();

@@ -3,9 +3,11 @@
 #include <tlhelp32.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "payload/uninstaller/paths.h"
+#include "runtime/core/handles.h"
 
 namespace varnel {
 namespace {
@@ -17,12 +19,11 @@ bool EndsWithExe(const char* name) {
 
 // The full path of the process's program file, or "" when it cannot be asked.
 std::string ImageOf(DWORD pid) {
-  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  nx::KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
   if (!process) return std::string();
   char image[MAX_PATH * 4] = {};
   DWORD size = sizeof image;
-  BOOL ok = QueryFullProcessImageNameA(process, 0, image, &size);
-  CloseHandle(process);
+  BOOL ok = QueryFullProcessImageNameA(process.get(), 0, image, &size);
   return ok ? std::string(image, size) : std::string();
 }
 
@@ -36,26 +37,23 @@ bool IsInstalledProgram(const Install& install, const std::string& image) {
 }
 
 // Ends the installation's programs running now; returns their handles, to wait on.
-std::vector<HANDLE> EndRunningPrograms(const Install& install) {
-  std::vector<HANDLE> ended;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return ended;
+std::vector<nx::KernelHandle> EndRunningPrograms(const Install& install) {
+  std::vector<nx::KernelHandle> ended;
+  nx::KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return ended;
   PROCESSENTRY32 entry = {};
   entry.dwSize = sizeof entry;
   const DWORD self = GetCurrentProcessId();
-  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+  for (BOOL more = Process32First(snapshot.get(), &entry); more;
+       more = Process32Next(snapshot.get(), &entry)) {
     if (entry.th32ProcessID == self || entry.th32ProcessID == 0) continue;
     if (!IsInstalledProgram(install, ImageOf(entry.th32ProcessID))) continue;
-    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID);
+    nx::KernelHandle process(
+        OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID));
     if (!process) continue;
     // Ended outright: the suite's programs keep no state that a graceful close would save.
-    if (TerminateProcess(process, 1)) {
-      ended.push_back(process);
-    } else {
-      CloseHandle(process);
-    }
+    if (TerminateProcess(process.get(), 1)) ended.push_back(std::move(process));
   }
-  CloseHandle(snapshot);
   return ended;
 }
 
@@ -66,13 +64,12 @@ int EndInstalledPrograms(const Install& install, DWORD wait_ms) {
   int count = 0;
   // A second look catches a program that one of the ended ones started meanwhile.
   for (int round = 0; round < 3; ++round) {
-    std::vector<HANDLE> ended = EndRunningPrograms(install);
+    std::vector<nx::KernelHandle> ended = EndRunningPrograms(install);
     if (ended.empty()) break;
     count += static_cast<int>(ended.size());
-    for (HANDLE process : ended) {
+    for (const nx::KernelHandle& process : ended) {
       DWORD spent = GetTickCount() - start;
-      WaitForSingleObject(process, spent < wait_ms ? wait_ms - spent : 0);
-      CloseHandle(process);
+      WaitForSingleObject(process.get(), spent < wait_ms ? wait_ms - spent : 0);
     }
   }
   return count;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "payload/uninstaller/paths.h"
+#include "runtime/core/handles.h"
 
 namespace varnel {
 namespace {
@@ -26,14 +27,15 @@ std::string ProgramOfCommand(const std::string& command) {
 }
 
 KeyOwner OwnerOfUninstallKey(const Install& install) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+  nx::RegistryKey key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_QUERY_VALUE, key.Receive()) !=
+      ERROR_SUCCESS)
     return KeyOwner::kNone;
   std::vector<char> value(4096, 0);
   DWORD size = static_cast<DWORD>(value.size() - 1), type = 0;
-  LONG status = RegQueryValueExA(key, "UninstallString", nullptr, &type,
+  LONG status = RegQueryValueExA(key.get(), "UninstallString", nullptr, &type,
                                  reinterpret_cast<BYTE*>(value.data()), &size);
-  RegCloseKey(key);
+  key.Close();
   if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
     return KeyOwner::kAnother;
   std::string program = ProgramOfCommand(std::string(value.data(), strnlen(value.data(), size)));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "runtime/core/application.h"
 #include "runtime/core/runtime_error.h"
@@ -22,7 +23,7 @@ void DeclaredFunctions::Load(std::int32_t count, const char* const* dlls,
   dlls_.resize(count);
   names_.resize(count);
   addresses_.assign(count, 0);
-  modules_.assign(count, nullptr);
+  modules_.resize(count);
   for (std::int32_t i = 0; i < count; ++i) {
     dlls_[i] = dlls[i] ? dlls[i] : "";
     names_[i] = names[i] ? names[i] : "";
@@ -56,29 +57,28 @@ Word DeclaredFunctions::Resolve(std::int32_t number) {
 
   const std::string& dll = dlls_[number];
   const std::string& name = names_[number];
-  HMODULE module = nullptr;
+  LibraryModule module;
   if (dll.empty()) {
     // Keep only the library that supplied the function.
     for (const char* candidate : kStandardLibraries) {
-      HMODULE m = LoadLibraryA(candidate);
-      if (!m) continue;
-      addresses_[number] = reinterpret_cast<Word>(Lookup(m, name));
+      LibraryModule tried(LoadLibraryA(candidate));
+      if (!tried) continue;
+      addresses_[number] = reinterpret_cast<Word>(Lookup(tried.get(), name));
       if (addresses_[number]) {
-        module = m;
+        module = std::move(tried);
         break;
       }
-      FreeLibrary(m);
     }
   } else {
-    module = LoadByName(dll);
-    if (module) addresses_[number] = reinterpret_cast<Word>(Lookup(module, name));
+    module.Reset(LoadByName(dll));
+    if (module) addresses_[number] = reinterpret_cast<Word>(Lookup(module.get(), name));
   }
 
   if (addresses_[number]) {
-    modules_[number] = module;
+    modules_[number] = std::move(module);
     return addresses_[number];
   }
-  if (module) FreeLibrary(module);
+  module.Reset();
   char message[1024];
   if (dll.empty()) {
     std::snprintf(message, sizeof message, "无法找到指定DLL库文件中的输出命令“%s”", name.c_str());
@@ -90,9 +90,6 @@ Word DeclaredFunctions::Resolve(std::int32_t number) {
 }
 
 void DeclaredFunctions::Release() {
-  for (HMODULE m : modules_) {
-    if (m) FreeLibrary(m);
-  }
   dlls_.clear();
   names_.clear();
   addresses_.clear();

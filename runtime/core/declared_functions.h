@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/handles.h"
 #include "runtime/core/types.h"
 
 namespace nx {
@@ -23,7 +24,7 @@ class DeclaredFunctions {
   void Release();
 
   std::int32_t Count() const { return static_cast<std::int32_t>(names_.size()); }
-  HMODULE ModuleOf(std::int32_t number) const { return modules_.at(number); }
+  HMODULE ModuleOf(std::int32_t number) const { return modules_.at(number).get(); }
 
   // Where DLLs named without a drive are looked for before the program folder; empty: none.
   std::string extra_dll_folder;
@@ -35,7 +36,7 @@ class DeclaredFunctions {
   std::vector<std::string> dlls_;
   std::vector<std::string> names_;
   std::vector<Word> addresses_;
-  std::vector<HMODULE> modules_;
+  std::vector<LibraryModule> modules_;  // the library each resolved function came from
 };
 
 // Calls a declared function as a callee-cleans call with `count` words and checks the stack

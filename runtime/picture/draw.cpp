@@ -1,6 +1,6 @@
 #include "runtime/picture/draw.h"
 
-#include "runtime/picture/gdi_owners.h"
+#include "runtime/core/handles.h"
 #include "runtime/picture/picture.h"
 #include "runtime/picture/render.h"
 
@@ -61,28 +61,15 @@ HBITMAP IconToBitmap(const DecodedPicture& picture) {
   return bitmap.Release();
 }
 
-// Frees the decoded picture at scope end.
-class PictureOwner {
- public:
-  explicit PictureOwner(DecodedPicture* picture) : picture_(picture) {}
-  ~PictureOwner() { FreePicture(picture_); }
-  PictureOwner(const PictureOwner&) = delete;
-  PictureOwner& operator=(const PictureOwner&) = delete;
-  DecodedPicture* get() const { return picture_; }
-
- private:
-  DecodedPicture* picture_;
-};
-
 }  // namespace
 
-void DrawPicture(const DecodedPicture* picture, HDC dc, int x, int y, int width, int height,
+bool DrawPicture(const DecodedPicture* picture, HDC dc, int x, int y, int width, int height,
                  COLORREF background) {
   PictureRender render;
-  if (PrepareRender(dc, picture, &render, background)) {
-    DrawRender(&render, x, y, width, height, SRCCOPY);
-  }
+  const bool prepared = PrepareRender(dc, picture, &render, background) != 0;
+  if (prepared) DrawRender(&render, x, y, width, height, SRCCOPY);
   ReleaseRender(&render);
+  return prepared;
 }
 
 HBITMAP PictureToBitmap(const void* bytes, std::int32_t length, COLORREF background) {

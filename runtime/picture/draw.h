@@ -16,8 +16,9 @@ inline constexpr int kLayoutTopLeft = 0;
 inline constexpr int kLayoutTile = 1;
 inline constexpr int kLayoutFit = 2;
 
-// Prepares, draws with SRCCOPY (-1 sizes: the picture's own) and releases.
-void DrawPicture(const DecodedPicture* picture, HDC dc, int x, int y, int width, int height,
+// Prepares, draws with SRCCOPY (-1 sizes: the picture's own) and releases. False when the
+// picture could not be made drawable on `dc` (nothing was drawn).
+bool DrawPicture(const DecodedPicture* picture, HDC dc, int x, int y, int width, int height,
                  COLORREF background);
 
 // Decodes `bytes` and returns a device bitmap the caller owns, or null. Icons and cursors are

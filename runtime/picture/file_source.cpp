@@ -6,13 +6,9 @@ FileSource::FileSource(const char* path)
     : file_(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                         FILE_ATTRIBUTE_NORMAL, nullptr)) {
   LARGE_INTEGER size;
-  if (file_ != INVALID_HANDLE_VALUE && GetFileSizeEx(file_, &size)) {
+  if (file_ && GetFileSizeEx(file_.get(), &size)) {
     size_ = static_cast<std::uint64_t>(size.QuadPart);
   }
-}
-
-FileSource::~FileSource() {
-  if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
 }
 
 std::size_t FileSource::Read(void* out, std::size_t count) {
@@ -24,7 +20,7 @@ std::size_t FileSource::Read(void* out, std::size_t count) {
     const std::size_t left = count - total;
     const DWORD chunk = left > 0x40000000 ? 0x40000000 : static_cast<DWORD>(left);
     DWORD got = 0;
-    if (!ReadFile(file_, to + total, chunk, &got, nullptr) || got == 0) break;
+    if (!ReadFile(file_.get(), to + total, chunk, &got, nullptr) || got == 0) break;
     total += got;
   }
   position_ += total;
@@ -35,7 +31,7 @@ bool FileSource::Seek(std::uint64_t position) {
   if (!IsOpen() || position > size_) return false;
   LARGE_INTEGER to;
   to.QuadPart = static_cast<LONGLONG>(position);
-  if (!SetFilePointerEx(file_, to, nullptr, FILE_BEGIN)) return false;
+  if (!SetFilePointerEx(file_.get(), to, nullptr, FILE_BEGIN)) return false;
   position_ = position;
   return true;
 }

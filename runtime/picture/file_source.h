@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "runtime/core/handles.h"
 #include "runtime/picture/byte_source.h"
 
 namespace nx {
@@ -10,11 +11,10 @@ namespace nx {
 class FileSource final : public ByteSource {
  public:
   explicit FileSource(const char* path);
-  ~FileSource() override;
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
 
-  bool IsOpen() const { return file_ != INVALID_HANDLE_VALUE; }
+  bool IsOpen() const { return file_.Valid(); }
 
   std::size_t Read(void* out, std::size_t count) override;
   bool Seek(std::uint64_t position) override;
@@ -22,7 +22,7 @@ class FileSource final : public ByteSource {
   std::uint64_t Size() const override { return size_; }
 
  private:
-  HANDLE file_;
+  KernelHandle file_;
   std::uint64_t size_ = 0;
   std::uint64_t position_ = 0;
 };

@@ -7,6 +7,8 @@ constexpr std::size_t kDirectoryBytes = 6;  // reserved, type, count
 constexpr std::size_t kEntryBytes = 16;     // width, height, colours, reserved, ..., size, offset
 constexpr std::size_t kEntryWidthAt = 0;
 constexpr std::size_t kEntryColoursAt = 2;
+constexpr std::size_t kEntryHotXAt = 4;
+constexpr std::size_t kEntryHotYAt = 6;
 constexpr std::size_t kEntrySizeAt = 8;
 constexpr std::size_t kEntryOffsetAt = 12;
 // Inside the image: the BITMAPINFOHEADER fields the icon size and the fallback depend on.
@@ -17,7 +19,8 @@ constexpr std::size_t kImageBitCountAt = 14;
 
 }  // namespace
 
-bool ReadIconImage(ByteSource& source, IconImage* image, const DecodeLimits& limits) {
+bool ReadIconImage(ByteSource& source, IconImage* image, const DecodeLimits& limits,
+                   IconEntryChoice choice) {
   const std::uint64_t start = source.Position();
   std::uint8_t dir[kDirectoryBytes];
   if (!source.ReadExact(dir, sizeof dir)) return false;
@@ -27,6 +30,7 @@ bool ReadIconImage(ByteSource& source, IconImage* image, const DecodeLimits& lim
   std::uint8_t entry[kEntryBytes];
   for (std::uint16_t i = 0; i < count; ++i) {
     if (!source.ReadExact(entry, sizeof entry)) return false;
+    if (choice == IconEntryChoice::kFirst) break;
     if (entry[kEntryColoursAt] >= 16 && entry[kEntryWidthAt] == 32) break;
   }
   const std::uint32_t size = Le32(entry + kEntrySizeAt);
@@ -42,6 +46,8 @@ bool ReadIconImage(ByteSource& source, IconImage* image, const DecodeLimits& lim
   image->width = static_cast<std::int32_t>(Le32(bytes.get() + kImageWidthAt));
   image->height = static_cast<std::int32_t>(Le32(bytes.get() + kImageHeightAt)) / 2;
   image->bit_count = Le16(bytes.get() + kImageBitCountAt);
+  image->hot_x = Le16(entry + kEntryHotXAt);
+  image->hot_y = Le16(entry + kEntryHotYAt);
   image->bytes = std::move(bytes);
   image->size = size;
   return true;

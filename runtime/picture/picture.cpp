@@ -25,15 +25,12 @@ HICON CreateIconOf(const IconImage& image, int width, int height) {
 DecodedPicture* DecodeIcon(ByteSource& source) {
   IconImage image;
   if (!ReadIconImage(source, &image)) return nullptr;
-  HICON icon = CreateIconOf(image, image.width, image.height);
-  if (icon == nullptr) return nullptr;
+  IconHandle icon(CreateIconOf(image, image.width, image.height));
+  if (!icon) return nullptr;
   DecodedPicture* picture =
       NewDecodedPicture(image.kind, image.width, image.height, PixelBlock(), 0);
-  if (picture == nullptr) {
-    DestroyIcon(icon);
-    return nullptr;
-  }
-  picture->icon = icon;
+  if (picture == nullptr) return nullptr;
+  picture->icon = icon.Release();  // the record owns it now: FreePicture destroys it
   return picture;
 }
 
@@ -69,7 +66,7 @@ DecodedPicture* DecodePictureFile(const char* path) {
 
 void FreePicture(DecodedPicture* picture) {
   if (picture == nullptr) return;
-  if (picture->icon != nullptr) DestroyIcon(static_cast<HICON>(picture->icon));
+  IconHandle icon(static_cast<HICON>(picture->icon));  // destroyed with the record
   FreeDecodedMemory(picture);
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/core/handles.h"
 #include "runtime/picture/picture_kind.h"
 #include "runtime/picture/picture_types.h"
 
@@ -21,9 +22,18 @@ DecodedPicture* DecodePictureFile(const char* path);
 // An icon made from the bytes of an icon or cursor file at the given size: the directory is
 // walked and its entry picked as DecodePicture does (the first 32-pixel-wide entry with at
 // least 16 colours, else the last), every entry and image checked against the bytes. Null
-// when the bytes hold no usable icon. The caller owns the icon (DestroyIcon).
+// when the bytes hold no usable icon. The caller owns the icon (IconHandle).
 HICON IconFromFileBytes(const void* bytes, std::size_t length, int width, int height);
 // Destroys the icon, frees the pixel block, zeroes and frees the record. Null is ignored.
 void FreePicture(DecodedPicture* picture);
+
+// A decoded picture freed with FreePicture at scope end.
+struct DecodedPictureTraits : NullMeansNone<DecodedPicture*> {
+  static bool Free(DecodedPicture* picture) {
+    FreePicture(picture);
+    return true;
+  }
+};
+using PictureOwner = Owned<DecodedPictureTraits>;
 
 }  // namespace nx

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/core/handles.h"
 #include "runtime/picture/alpha_composite.h"
 #include "runtime/picture/decoded_picture.h"
-#include "runtime/picture/gdi_owners.h"
 
 namespace nx {
 namespace {
@@ -195,7 +195,7 @@ void DrawRender(const PictureRender* render, int x, int y, int width, int height
 
 void ReleaseRender(PictureRender* render) {
   if (render == nullptr) return;
-  if (render->bitmap != nullptr) DeleteObject(render->bitmap);
+  BitmapHandle bitmap(render->bitmap);  // deleted with the record
   std::memset(render, 0, sizeof *render);
 }
 

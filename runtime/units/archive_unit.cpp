@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "runtime/core/handles.h"
 #include "runtime/window/unit_interface.h"
 #include "runtime/window/unit_object.h"
 
@@ -31,27 +32,22 @@ class ArchiveUnit final : public UnitObject {
 
  private:
   void Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd_, &ps);
+    PaintDc paint(hwnd_);
+    HDC dc = paint.get();
     RECT client;
     GetClientRect(hwnd_, &client);
-    if (HBRUSH face = CreateSolidBrush(kArchiveFace)) {
-      FillRect(dc, &client, face);
-      DeleteObject(face);
-    }
-    if (HBITMAP symbol = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kArchiveBitmap))) {
+    if (BrushHandle face{CreateSolidBrush(kArchiveFace)}) FillRect(dc, &client, face.get());
+    if (BitmapHandle symbol{
+            LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kArchiveBitmap))}) {
       BITMAP info = {};
-      GetObjectA(symbol, sizeof info, &info);
-      if (HDC memory = CreateCompatibleDC(dc)) {
-        HGDIOBJ old = SelectObject(memory, symbol);
+      GetObjectA(symbol.get(), sizeof info, &info);
+      MemoryDc memory(dc);
+      if (memory) {
+        ScopedSelect selection(memory.get(), symbol.get());
         BitBlt(dc, (client.right - info.bmWidth) / 2, (client.bottom - info.bmHeight) / 2,
-               info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
+               info.bmWidth, info.bmHeight, memory.get(), 0, 0, SRCCOPY);
       }
-      DeleteObject(symbol);
     }
-    EndPaint(hwnd_, &ps);
   }
 };
 

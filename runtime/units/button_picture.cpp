@@ -1,6 +1,8 @@
 #include "runtime/units/button_picture.h"
 
-#include "runtime/picture/gdi_owners.h"
+#include <utility>
+
+#include "runtime/core/handles.h"
 #include "runtime/picture/picture.h"
 
 namespace nx {
@@ -15,16 +17,15 @@ bool IsIconKind(PictureKind kind) {
 bool ButtonPicture::Load(std::span<const std::uint8_t> bytes, COLORREF background) {
   Release();
   if (bytes.empty()) return false;
-  DecodedPicture* picture = DecodePicture(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  PictureOwner picture(DecodePicture(bytes.data(), static_cast<std::int32_t>(bytes.size())));
   if (!picture) return false;
   WindowDc screen(nullptr);
-  if (!screen || !PrepareRender(screen.get(), picture, &render_, background)) {
+  if (!screen || !PrepareRender(screen.get(), picture.get(), &render_, background)) {
     ReleaseRender(&render_);
-    FreePicture(picture);
     return false;
   }
   render_.dc = nullptr;  // the screen DC goes back now; the bitmap lives on without it
-  picture_ = picture;
+  picture_ = std::move(picture);
   return true;
 }
 
@@ -35,6 +36,8 @@ LONG_PTR ButtonPicture::StyleBit() const {
 
 void ButtonPicture::Show(HWND button) const {
   if (!picture_) return;
+  // BM_SETIMAGE does not hand the image over: the button only shows it, and it stays this
+  // object's to free (Release).
   if (IsIconKind(render_.kind)) {
     SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(render_.icon));
   } else {
@@ -44,8 +47,7 @@ void ButtonPicture::Show(HWND button) const {
 
 void ButtonPicture::Release() {
   ReleaseRender(&render_);
-  FreePicture(picture_);
-  picture_ = nullptr;
+  picture_.Reset();
 }
 
 }  // namespace nx

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "runtime/picture/picture.h"
 #include "runtime/picture/render.h"
 
 namespace nx {
@@ -21,7 +22,7 @@ class ButtonPicture {
   // Decodes the bytes and prepares them against a screen DC; PNG pixels are composited over
   // `background`. False (and nothing kept) when the bytes are empty or cannot be shown.
   bool Load(std::span<const std::uint8_t> bytes, COLORREF background);
-  bool Loaded() const { return picture_ != nullptr; }
+  bool Loaded() const { return picture_.Valid(); }
 
   // BS_ICON for an icon or cursor, BS_BITMAP for anything else; 0 without a picture.
   LONG_PTR StyleBit() const;
@@ -31,7 +32,7 @@ class ButtonPicture {
  private:
   void Release();
 
-  DecodedPicture* picture_ = nullptr;
+  PictureOwner picture_;
   PictureRender render_ = {};
 };
 

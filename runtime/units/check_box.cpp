@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "runtime/picture/gdi_owners.h"
+#include "runtime/core/handles.h"
 #include "runtime/units/button_picture.h"
 #include "runtime/units/button_styles.h"
 #include "runtime/units/control_unit.h"

@@ -10,11 +10,12 @@
 #include <memory>
 #include <utility>
 
+#include "runtime/core/handles.h"
+#include "runtime/core/window_text.h"
 #include "runtime/units/border_style.h"
 #include "runtime/units/edit_box_control.h"
 #include "runtime/units/edit_input.h"
 #include "runtime/units/property_clamps.h"
-#include "runtime/units/window_text.h"
 #include "runtime/window/colours.h"
 #include "runtime/window/event_raise.h"
 #include "runtime/window/unit_interface.h"
@@ -30,31 +31,6 @@ constexpr UINT kFrameRefresh = 0x237;
 // SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER
 constexpr UINT kGrowOnly = 0x216;
 constexpr UINT kSpinIdOffset = 4;
-
-std::wstring WideTextOf(HWND hwnd) {
-  int length = GetWindowTextLengthW(hwnd);
-  if (length <= 0) return {};
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  int copied = GetWindowTextW(hwnd, text.data(), length + 1);
-  text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-  return text;
-}
-
-// The DC of a whole window, non-client area included.
-class WholeWindowDc {
- public:
-  explicit WholeWindowDc(HWND hwnd) : hwnd_(hwnd), dc_(GetWindowDC(hwnd)) {}
-  ~WholeWindowDc() {
-    if (dc_) ReleaseDC(hwnd_, dc_);
-  }
-  WholeWindowDc(const WholeWindowDc&) = delete;
-  WholeWindowDc& operator=(const WholeWindowDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HWND hwnd_;
-  HDC dc_;
-};
 
 }  // namespace
 
@@ -230,7 +206,7 @@ void EditBox::CentreClientArea(RECT* client) const {
 }
 
 void EditBox::FillPadding() {
-  WholeWindowDc dc(hwnd_);
+  WindowDc dc(hwnd_, GetWindowDC(hwnd_));  // the whole window, non-client area included
   if (!dc.get()) return;
   RECT window, client;
   GetWindowRect(hwnd_, &window);
@@ -262,7 +238,7 @@ void EditBox::FillClient(HDC dc) {
 // the ANSI code page, UTF-16 units when it is kept as Unicode. The properties count bytes of
 // the content, as every text of the program does.
 bool EditBox::CountsWideUnits() const {
-  std::wstring wide = WideTextOf(hwnd_);
+  std::wstring wide = WideWindowTextOf(hwnd_);
   if (wide.size() == WindowTextOf(hwnd_).size()) return false;  // both counts agree
   auto lines = static_cast<int>(SendMessageA(hwnd_, EM_GETLINECOUNT, 0, 0));
   auto last = static_cast<int>(
@@ -274,7 +250,7 @@ bool EditBox::CountsWideUnits() const {
 
 int EditBox::UnitsToBytes(int units) const {
   if (!CountsWideUnits()) return units;
-  std::wstring wide = WideTextOf(hwnd_);
+  std::wstring wide = WideWindowTextOf(hwnd_);
   units = std::clamp(units, 0, static_cast<int>(wide.size()));
   return WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
 }

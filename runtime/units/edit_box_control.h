@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/picture/gdi_owners.h"
+#include "runtime/core/handles.h"
 #include "runtime/units/control_unit.h"
 #include "runtime/units/edit_box.h"
 #include "runtime/units/edit_spin.h"

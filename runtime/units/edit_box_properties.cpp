@@ -8,7 +8,7 @@
 
 #include "runtime/units/border_style.h"
 #include "runtime/units/edit_box_control.h"
-#include "runtime/units/window_text.h"
+#include "runtime/core/window_text.h"
 
 namespace nx {
 namespace {

@@ -1,8 +1,8 @@
 #include "runtime/units/gif_animator.h"
 
+#include "runtime/core/handles.h"
 #include "runtime/picture/byte_source.h"
 #include "runtime/picture/draw.h"
-#include "runtime/picture/gdi_owners.h"
 #include "runtime/picture/render.h"
 #include "runtime/units/picture_placement.h"
 
@@ -84,7 +84,7 @@ bool GifAnimator::Load(const std::uint8_t* bytes, std::size_t size) {
       FillArea(composed_dc.get(), width_, height_, background_);
       DrawFrameInto(composed_dc.get(), first, frame.get());
     }
-    composed_ = composed.Release();
+    composed_ = std::move(composed);
   } else {
     stream->Rewind();
   }
@@ -97,8 +97,7 @@ void GifAnimator::Clear() {
   state_ = kIdle;
   cannot_draw_ = false;
   std::lock_guard lock(busy_);
-  if (composed_) DeleteObject(composed_);
-  composed_ = nullptr;
+  composed_.Reset();
   stream_.reset();
   width_ = height_ = 0;
   single_frame_ = false;
@@ -127,7 +126,7 @@ void GifAnimator::Paint(HDC dc, HWND hwnd, HBRUSH background) {
   }
   MemoryDc composed_dc(dc);
   if (!composed_dc) return;
-  ScopedSelect selection(composed_dc.get(), composed_);
+  ScopedSelect selection(composed_dc.get(), composed_.get());
   if (display_mode_ == 0) {
     BitBlt(dc, place.left, place.top, width_, height_, composed_dc.get(), 0, 0, SRCCOPY);
   } else {
@@ -140,15 +139,14 @@ void GifAnimator::Paint(HDC dc, HWND hwnd, HBRUSH background) {
 void GifAnimator::Start(HWND hwnd) {
   if (!hwnd || !IsWindow(hwnd) || !stream_ || state_ == kRunning || cannot_draw_) return;
   if (thread_) {  // a thread that ended earlier
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-    thread_ = nullptr;
+    WaitForSingleObject(thread_.get(), INFINITE);
+    thread_.Reset();
   }
   stream_->Rewind();
   window_ = hwnd;
   state_ = kRunning;
   ++running_threads_;
-  thread_ = CreateThread(nullptr, 0, &GifAnimator::ThreadMain, this, 0, nullptr);
+  thread_.Reset(CreateThread(nullptr, 0, &GifAnimator::ThreadMain, this, 0, nullptr));
   if (!thread_) {
     --running_threads_;
     state_ = kStopped;
@@ -159,9 +157,8 @@ void GifAnimator::Stop() {
   if (!thread_) return;
   if (state_ == kRunning) state_ = kStopRequested;
   // The thread polls the request at least every 10 ms.
-  WaitForSingleObject(thread_, INFINITE);
-  CloseHandle(thread_);
-  thread_ = nullptr;
+  WaitForSingleObject(thread_.get(), INFINITE);
+  thread_.Reset();
 }
 
 DWORD WINAPI GifAnimator::ThreadMain(void* self) {
@@ -174,19 +171,20 @@ void GifAnimator::Run() {
   // The window's DC leaves out the units placed inside the picture box.
   HDC window_dc = GetDCEx(window_, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS | DCX_CLIPCHILDREN);
   if (window_dc) {
+    WindowDc given_back(window_, window_dc);  // released when the animation ends
     SelectStretchMode(window_dc);
     MemoryDc composed_dc(window_dc);
     {
       std::lock_guard lock(busy_);
       if (!composed_ && width_ > 0 && height_ > 0) {
-        composed_ = CreateCompatibleBitmap(window_dc, width_, height_);
+        composed_.Reset(CreateCompatibleBitmap(window_dc, width_, height_));
         if (composed_ && composed_dc) {
-          ScopedSelect selection(composed_dc.get(), composed_);
+          ScopedSelect selection(composed_dc.get(), composed_.get());
           FillArea(composed_dc.get(), width_, height_, background_);
         }
       }
     }
-    HBITMAP saved = nullptr;  // what the previous frame covered, when its disposal restores it
+    BitmapHandle saved;  // what the previous frame covered, when its disposal restores it
     RECT saved_rect = {};
     while (composed_dc && state_ != kStopRequested) {
       const DWORD t0 = GetTickCount();
@@ -195,8 +193,6 @@ void GifAnimator::Run() {
       const DWORD delay = hundredths == 0 ? kDefaultDelayMs : hundredths * 10u;
       while (GetTickCount() - t0 < delay && state_ != kStopRequested) Sleep(kPollMs);
     }
-    if (saved) DeleteObject(saved);
-    ReleaseDC(window_, window_dc);
   }
   {
     std::lock_guard lock(busy_);
@@ -205,20 +201,19 @@ void GifAnimator::Run() {
   state_ = kStopped;
 }
 
-void GifAnimator::Step(HDC window_dc, HDC composed_dc, HBITMAP* saved, RECT* saved_rect) {
+void GifAnimator::Step(HDC window_dc, HDC composed_dc, BitmapHandle* saved, RECT* saved_rect) {
   std::lock_guard lock(busy_);
   if (!composed_) return;
-  ScopedSelect selection(composed_dc, composed_);
+  ScopedSelect selection(composed_dc, composed_.get());
   // The previous frame asked for what it covered to come back.
   if (*saved) {
     MemoryDc saved_dc(window_dc);
     if (saved_dc) {
-      ScopedSelect saved_selection(saved_dc.get(), *saved);
+      ScopedSelect saved_selection(saved_dc.get(), saved->get());
       BitBlt(composed_dc, saved_rect->left, saved_rect->top, saved_rect->right - saved_rect->left,
              saved_rect->bottom - saved_rect->top, saved_dc.get(), 0, 0, SRCCOPY);
     }
-    DeleteObject(*saved);
-    *saved = nullptr;
+    saved->Reset();
   }
   GifFrame frame;
   if (stream_->NextFrame(&frame)) {
@@ -229,11 +224,11 @@ void GifAnimator::Step(HDC window_dc, HDC composed_dc, HBITMAP* saved, RECT* sav
         frame.width > 0 && frame.height > 0) {
       // Both disposals give back what lay under the frame before it was drawn.
       *saved_rect = {frame.left, frame.top, frame.left + frame.width, frame.top + frame.height};
-      *saved = CreateCompatibleBitmap(window_dc, frame.width, frame.height);
+      saved->Reset(CreateCompatibleBitmap(window_dc, frame.width, frame.height));
       if (*saved) {
         MemoryDc saved_dc(window_dc);
         if (saved_dc) {
-          ScopedSelect saved_selection(saved_dc.get(), *saved);
+          ScopedSelect saved_selection(saved_dc.get(), saved->get());
           BitBlt(saved_dc.get(), 0, 0, frame.width, frame.height, composed_dc, frame.left,
                  frame.top, SRCCOPY);
         }

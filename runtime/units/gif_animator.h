@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 
+#include "runtime/core/handles.h"
 #include "runtime/picture/gif_stream.h"
 
 namespace nx {
@@ -58,7 +59,7 @@ class GifAnimator {
   void Run();
   // One step: undo the previous frame's disposal, decode the next frame, keep what it covers
   // when its disposal asks for it, draw it in, show the result.
-  void Step(HDC window_dc, HDC composed_dc, HBITMAP* saved, RECT* saved_rect);
+  void Step(HDC window_dc, HDC composed_dc, BitmapHandle* saved, RECT* saved_rect);
   void CopyToWindow(HDC window_dc, HDC composed_dc);
 
   std::unique_ptr<GifStream> stream_;  // walked by the thread only while it runs
@@ -67,13 +68,13 @@ class GifAnimator {
   std::atomic<COLORREF> background_{RGB(255, 255, 255)};
   std::atomic<int> display_mode_{0};
 
-  std::mutex busy_;             // guards composed_
-  HBITMAP composed_ = nullptr;  // the logical screen as the frames so far make it
+  std::mutex busy_;        // guards composed_
+  BitmapHandle composed_;  // the logical screen as the frames so far make it
   std::atomic<int> state_{kIdle};
   // The thread found it cannot draw (no DC for the window, no composed frame): every paint
   // would start it again only to fail the same way, so it stays stopped until new data.
   std::atomic<bool> cannot_draw_{false};
-  HANDLE thread_ = nullptr;
+  KernelHandle thread_;
   HWND window_ = nullptr;
 
   static std::atomic<int> running_threads_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/picture/gdi_owners.h"
+#include "runtime/core/handles.h"
 
 namespace nx {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <utility>
 
-#include "runtime/picture/gdi_owners.h"
+#include "runtime/core/handles.h"
+#include "runtime/core/window_text.h"
 #include "runtime/units/border_style.h"
 #include "runtime/units/link_opener.h"
 #include "runtime/units/unit_font.h"
-#include "runtime/units/window_text.h"
 #include "runtime/window/colours.h"
 #include "runtime/window/unit_entry_points.h"
 #include "runtime/window/unit_object.h"

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/handles.h"
+#include "runtime/core/window_text.h"
 #include "runtime/picture/draw.h"
-#include "runtime/picture/gdi_owners.h"
 #include "runtime/picture/picture.h"
 #include "runtime/units/border_style.h"
 #include "runtime/units/gradient_fill.h"
@@ -16,7 +17,6 @@
 #include "runtime/units/unit_block.h"
 #include "runtime/units/unit_font.h"
 #include "runtime/units/unit_messages.h"
-#include "runtime/units/window_text.h"
 #include "runtime/window/block_reader.h"
 #include "runtime/window/colours.h"
 #include "runtime/window/event_raise.h"
@@ -129,10 +129,7 @@ class Label final : public UnitObject {
 
   LabelState& State() { return state_; }
   UnitFont& Font() { return font_; }
-  void DropPicture() {
-    FreePicture(picture_);
-    picture_ = nullptr;
-  }
+  void DropPicture() { picture_.Reset(); }
   void Invalidate() { InvalidateRect(hwnd_, nullptr, FALSE); }
 
   // The label's text comes from a column of a data-source unit. This runtime has no
@@ -207,12 +204,12 @@ class Label final : public UnitObject {
 
     const COLORREF background = ResolveColour(state_.background_colour);
     if (!state_.picture.empty() && !picture_) {
-      picture_ =
-          DecodePicture(state_.picture.data(), static_cast<std::int32_t>(state_.picture.size()));
+      picture_.Reset(
+          DecodePicture(state_.picture.data(), static_cast<std::int32_t>(state_.picture.size())));
       if (!picture_) state_.picture.clear();  // undecodable data is dropped
     }
     if (picture_) {
-      DrawPictureInRect(state_.picture_layout, dc, picture_, &r, &clip, remaining.get(),
+      DrawPictureInRect(state_.picture_layout, dc, picture_.get(), &r, &clip, remaining.get(),
                         background);
     } else if (state_.gradient_mode >= 1 && state_.gradient_mode <= kGradientModeCount) {
       const std::vector<COLORREF> colours = SetColours(state_.gradient_colours);
@@ -235,7 +232,7 @@ class Label final : public UnitObject {
 
   LabelState state_;
   UnitFont font_;
-  DecodedPicture* picture_ = nullptr;  // decoded from state_.picture at the first paint
+  PictureOwner picture_;  // decoded from state_.picture at the first paint
 };
 
 Label* AsLabel(Wnd* unit) {

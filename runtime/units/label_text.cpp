@@ -1,6 +1,6 @@
 #include "runtime/units/label_text.h"
 
-#include "runtime/picture/gdi_owners.h"
+#include "runtime/core/handles.h"
 
 namespace nx {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/handles.h"
 #include "runtime/picture/draw.h"
-#include "runtime/picture/gdi_owners.h"
 #include "runtime/picture/picture.h"
 #include "runtime/units/border_style.h"
 #include "runtime/units/gif_animator.h"
@@ -82,7 +82,6 @@ class PictureBox final : public UnitObject {
   ~PictureBox() override {
     // The animation thread ends before anything it uses is freed.
     animator_.Clear();
-    FreePicture(still_);
   }
 
   PictureBoxState& State() { return state_; }
@@ -99,14 +98,13 @@ class PictureBox final : public UnitObject {
   // data when animation is off) as a still picture. Undecodable data shows nothing.
   void LoadPicture() {
     animator_.Clear();
-    FreePicture(still_);
-    still_ = nullptr;
+    still_.Reset();
     if (!state_.picture.empty()) {
       if (IsGifData(state_.picture) && state_.animate == 1) {
         animator_.Load(state_.picture.data(), state_.picture.size());
       } else {
-        still_ =
-            DecodePicture(state_.picture.data(), static_cast<std::int32_t>(state_.picture.size()));
+        still_.Reset(
+            DecodePicture(state_.picture.data(), static_cast<std::int32_t>(state_.picture.size())));
       }
       if (state_.display_mode == kSizeToPicture) SizeToPicture();
     }
@@ -147,8 +145,8 @@ class PictureBox final : public UnitObject {
       w = animator_.Width();
       h = animator_.Height();
     } else if (still_) {
-      w = still_->width;
-      h = still_->height;
+      w = still_.get()->width;
+      h = still_.get()->height;
     } else {
       return;
     }
@@ -180,13 +178,14 @@ class PictureBox final : public UnitObject {
       PatBlt(dc, 0, 0, client.right, client.bottom, PATCOPY);
     }
     if (!still_) return;
-    const RECT place = PlacePicture(client, still_->width, still_->height, state_.display_mode);
-    DrawPicture(still_, dc, place.left, place.top, place.right - place.left,
+    const RECT place =
+        PlacePicture(client, still_.get()->width, still_.get()->height, state_.display_mode);
+    DrawPicture(still_.get(), dc, place.left, place.top, place.right - place.left,
                 place.bottom - place.top, ResolveColour(state_.background_colour));
   }
 
   PictureBoxState state_;
-  DecodedPicture* still_ = nullptr;
+  PictureOwner still_;
   GifAnimator animator_;
   GdiObject<HBRUSH> brush_;
 };

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "runtime/picture/gdi_owners.h"
+#include "runtime/core/handles.h"
 #include "runtime/units/unit_block.h"
 #include "runtime/window/block_reader.h"
 #include "runtime/window/colours.h"

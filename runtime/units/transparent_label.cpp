@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/window_text.h"
 #include "runtime/units/label_text.h"
 #include "runtime/units/unit_block.h"
 #include "runtime/units/unit_font.h"
-#include "runtime/units/window_text.h"
 #include "runtime/window/block_reader.h"
 #include "runtime/window/colours.h"
 #include "runtime/window/unit_interface.h"

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "runtime/core/handles.h"
+
 namespace nx {
 
 class UnitFont {
@@ -15,21 +17,18 @@ class UnitFont {
   UnitFont() = default;
   UnitFont(const UnitFont&) = delete;
   UnitFont& operator=(const UnitFont&) = delete;
-  ~UnitFont() { Release(); }
 
   // Keeps a copy of the bytes and makes the font from them.
   void Set(std::span<const std::uint8_t> bytes);
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
   // The font to select: the unit's own, or the stock default GUI font.
   HFONT Handle() const {
-    return own_ ? own_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    return own_ ? own_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   }
 
  private:
-  void Release();
-
   std::vector<std::uint8_t> bytes_;
-  HFONT own_ = nullptr;
+  FontHandle own_;
 };
 
 }  // namespace nx

@@ -2,19 +2,18 @@
 
 #include <cstring>
 
+#include "runtime/core/handles.h"
+
 namespace nx {
 
 HGLOBAL BlockToGlobal(const std::vector<std::uint8_t>& block) {
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, block.size());
+  GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, block.size()));
   if (!memory) return nullptr;
-  void* p = GlobalLock(memory);
-  if (!p) {
-    GlobalFree(memory);
-    return nullptr;
-  }
+  void* p = GlobalLock(memory.get());
+  if (!p) return nullptr;
   std::memcpy(p, block.data(), block.size());
-  GlobalUnlock(memory);
-  return memory;
+  GlobalUnlock(memory.get());
+  return memory.Release();  // the caller's now
 }
 
 }  // namespace nx

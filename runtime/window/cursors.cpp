@@ -1,6 +1,12 @@
 #include "runtime/window/cursors.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
+
+#include "runtime/core/handles.h"
+#include "runtime/picture/byte_source.h"
+#include "runtime/picture/icon_directory.h"
 
 namespace nx {
 namespace {
@@ -11,29 +17,25 @@ const LPCSTR kSystemCursors[] = {
     IDC_WAIT,     IDC_NO,     IDC_APPSTARTING, IDC_HELP,   IDC_HAND,
 };
 
-// A cursor from the bytes of a .cur file: its first image.
+// An image shorter than its BITMAPINFOHEADER is no cursor.
+constexpr std::uint32_t kCursorImageMinBytes = 40;
+
+// A cursor from the bytes of a .cur file: its first image, found by the picture module's
+// directory walk.
 HCURSOR CursorFromFile(std::span<const std::uint8_t> file) {
-  if (file.size() < 6 + 16) return nullptr;
-  auto dword = [&](std::size_t at) {
-    std::uint32_t v;
-    std::memcpy(&v, file.data() + at, 4);
-    return v;
-  };
-  std::uint16_t type = static_cast<std::uint16_t>(file[2] | (file[3] << 8));
-  std::uint16_t count = static_cast<std::uint16_t>(file[4] | (file[5] << 8));
-  if (type != 2 || count == 0) return nullptr;
-  std::uint16_t hot_x = static_cast<std::uint16_t>(file[6 + 4] | (file[6 + 5] << 8));
-  std::uint16_t hot_y = static_cast<std::uint16_t>(file[6 + 6] | (file[6 + 7] << 8));
-  std::uint32_t length = dword(6 + 8), offset = dword(6 + 12);
-  if (offset > file.size() || length > file.size() - offset || length < 40) return nullptr;
+  MemorySource source(file.data(), file.size());
+  IconImage image;
+  if (!ReadIconImage(source, &image, DecodeLimits{}, IconEntryChoice::kFirst) ||
+      image.kind != kPictureCursor || image.size < kCursorImageMinBytes) {
+    return nullptr;
+  }
   // CreateIconFromResourceEx wants a cursor resource: the hot spot words, then the image.
-  std::uint8_t* resource = new std::uint8_t[length + 4];
-  std::memcpy(resource, &hot_x, 2);
-  std::memcpy(resource + 2, &hot_y, 2);
-  std::memcpy(resource + 4, file.data() + offset, length);
-  HICON cursor =
-      CreateIconFromResourceEx(resource, length + 4, FALSE, 0x00030000, 0, 0, LR_DEFAULTCOLOR);
-  delete[] resource;
+  std::vector<std::uint8_t> resource(image.size + 4);
+  std::memcpy(resource.data(), &image.hot_x, 2);
+  std::memcpy(resource.data() + 2, &image.hot_y, 2);
+  std::memcpy(resource.data() + 4, image.bytes.get(), image.size);
+  HICON cursor = CreateIconFromResourceEx(resource.data(), static_cast<DWORD>(resource.size()),
+                                          FALSE, 0x00030000, 0, 0, LR_DEFAULTCOLOR);
   return static_cast<HCURSOR>(cursor);
 }
 
@@ -50,6 +52,10 @@ HCURSOR MakeUnitCursor(std::span<const std::uint8_t> bytes) {
     return CopyCursor(LoadCursorA(nullptr, kSystemCursors[number - 1]));
   }
   return CursorFromFile(number == -1 ? bytes.subspan(4) : bytes);
+}
+
+void ReplaceUnitCursor(void*& slot, HCURSOR cursor) {
+  CursorHandle replaced(static_cast<HCURSOR>(std::exchange(slot, cursor)));
 }
 
 }  // namespace nx

@@ -10,7 +10,11 @@
 
 namespace nx {
 
-// A cursor the caller owns (DestroyCursor), or null for the default pointer or bad data.
+// A cursor the caller owns (CursorHandle), or null for the default pointer or bad data.
 HCURSOR MakeUnitCursor(std::span<const std::uint8_t> bytes);
+
+// A window record's cursor slot owns the cursor it holds (the record is format code, so it keeps
+// it as void*): puts `cursor` there, null for none, and destroys the one it replaces.
+void ReplaceUnitCursor(void*& slot, HCURSOR cursor);
 
 }  // namespace nx

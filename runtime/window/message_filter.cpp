@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/core/application.h"
+#include "runtime/core/window_text.h"
 #include "runtime/window/event_raise.h"
 #include "runtime/window/focus.h"
 #include "runtime/window/unit_interface.h"
@@ -41,9 +42,8 @@ bool IsDefaultButton(const WindowRecord& record, std::int32_t position) {
 
 // The mnemonic of a control's text: the character after a single "&".
 bool HasMnemonic(HWND control, char key) {
-  char text[512] = {};
-  GetWindowTextA(control, text, sizeof text);
-  for (const char* p = text; *p; ++p) {
+  const std::string text = WindowTextOf(control);
+  for (const char* p = text.c_str(); *p; ++p) {
     if (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1]) {
       ++p;
       continue;
@@ -118,7 +118,8 @@ bool WindowObject::PreTranslateMessage(MSG* msg) {
   bool key_message = msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
   // Keys for a disabled control go on untouched.
   if (key_message && !IsWindowEnabled(target)) return false;
-  if (key_message && accelerators && TranslateAcceleratorA(hwnd_, accelerators, msg)) return true;
+  if (key_message && accelerators && TranslateAcceleratorA(hwnd_, accelerators.get(), msg))
+    return true;
   if (embedded_) return false;
   WindowRecord* record = Record();
   if (!record) return false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/core/application.h"
+#include "runtime/core/handles.h"
 #include "runtime/core/memory.h"
 #include "runtime/core/message_loop.h"
 #include "runtime/core/runtime_error.h"
@@ -159,9 +160,9 @@ void WriteMenuProperty(WindowRecord& record, std::uint32_t position, std::int32_
 void RebuildMenuBar(WindowRecord& record) {
   HWND window = WindowManager::LiveHandle(record, 0);
   if (!window || !IsWindow(window)) return;
-  HMENU old = GetMenu(window);
+  // The old bar is ours again once the new one replaces it.
+  MenuHandle old(GetMenu(window));
   SetMenu(window, WindowManager::BuildMenuBar(record.units));
-  if (old) DestroyMenu(old);
   DrawMenuBar(window);
 }
 
@@ -268,9 +269,8 @@ void WriteCommon(const Located& at, std::int32_t property, Word low) {
       void* converted = CursorBytesValue(bytes, false);
       std::span<const std::uint8_t> stored(ByteArrayData(converted), bytes.size());
       if (at.position < record.cursors.size()) {
-        if (record.cursors[at.position])
-          DestroyCursor(static_cast<HCURSOR>(record.cursors[at.position]));
-        record.cursors[at.position] = stored.empty() ? nullptr : MakeUnitCursor(stored);
+        ReplaceUnitCursor(record.cursors[at.position],
+                          stored.empty() ? nullptr : MakeUnitCursor(stored));
       }
       record.units.SetMousePointer(at.position, stored);
       MemFree(converted);

@@ -1,5 +1,6 @@
 // Rebuilding a unit's control after a property change its type cannot apply in place: a new
 // control made from the unit's current per-type block replaces the old one at the same place.
+#include "runtime/core/handles.h"
 #include "runtime/window/unit_interface.h"
 #include "runtime/window/window_manager.h"
 #include "runtime/window/window_object.h"
@@ -13,24 +14,6 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM lp) {
   return TRUE;
 }
 
-// Owns the movable block the type hands back.
-class GlobalBlock {
- public:
-  explicit GlobalBlock(HGLOBAL block) : block_(block), data_(block ? GlobalLock(block) : nullptr) {}
-  ~GlobalBlock() {
-    if (data_) GlobalUnlock(block_);
-    if (block_) GlobalFree(block_);
-  }
-  GlobalBlock(const GlobalBlock&) = delete;
-  GlobalBlock& operator=(const GlobalBlock&) = delete;
-  const std::uint8_t* Data() const { return static_cast<const std::uint8_t*>(data_); }
-  std::int32_t Size() const { return block_ ? static_cast<std::int32_t>(GlobalSize(block_)) : 0; }
-
- private:
-  HGLOBAL block_;
-  void* data_;
-};
-
 }  // namespace
 
 void WindowManager::RebuildUnit(WindowRecord& record, std::uint32_t position) {
@@ -43,7 +26,7 @@ void WindowManager::RebuildUnit(WindowRecord& record, std::uint32_t position) {
   GetBlockFn get_block = EntryOf<GetBlockFn>(type, kIfGetBlock);
   if (!old_control || !create || !get_block) return;
 
-  GlobalBlock block(get_block(old_object));
+  LockedGlobalBlock block(get_block(old_object));  // the type hands the block over
   HWND focus = GetFocus();
   bool had_focus = focus == old_control || IsChild(old_control, focus);
   bool was_visible = (GetWindowLongPtrA(old_control, GWL_STYLE) & WS_VISIBLE) != 0;
@@ -54,10 +37,10 @@ void WindowManager::RebuildUnit(WindowRecord& record, std::uint32_t position) {
   DWORD style = IsWindowEnabled(old_control) ? 0 : WS_DISABLED;
   if (!(type->flags & kTypeNeverShown) && (unit->unit_flags & 0x4)) style |= WS_TABSTOP;
 
-  Wnd* object =
-      create(block.Data(), block.Size(), style, parent,
-             static_cast<UINT>(GetDlgCtrlID(old_control)), nullptr, r.left, r.top, r.right - r.left,
-             r.bottom - r.top, record.window_id, record.units.IdAt(position), 0, 0);
+  Wnd* object = create(
+      static_cast<const std::uint8_t*>(block.Data()), static_cast<std::int32_t>(block.Size()),
+      style, parent, static_cast<UINT>(GetDlgCtrlID(old_control)), nullptr, r.left, r.top,
+      r.right - r.left, r.bottom - r.top, record.window_id, record.units.IdAt(position), 0, 0);
   if (!object) return;
   HWND control = object->Handle();
   // The windows inside the old control move into the new one. For a container this is what its

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runtime/core/application.h"
+#include "runtime/core/handles.h"
 #include "runtime/core/service.h"
 #include "runtime/window/cursors.h"
 #include "runtime/window/event_raise.h"
@@ -27,8 +28,8 @@ void AbandonLoad(WindowRecord& record, HMENU menu) {
   HWND window = WindowManager::LiveHandle(record, 0);
   if (window && IsWindow(window)) {
     DestroyWindow(window);
-  } else if (menu) {
-    DestroyMenu(menu);
+  } else {
+    MenuHandle never_attached(menu);  // no window took the menu bar: it is still ours
   }
   for (std::uint32_t p = 1; p < record.live_objects.size(); ++p) {
     HWND control = WindowManager::LiveHandle(record, p);
@@ -70,6 +71,7 @@ bool WindowManager::Load(WindowRecord& record, std::int32_t option, bool modal, 
   record.RefreshWorkingCopy();
   std::uint32_t count = record.working.Count();
   record.live_objects.assign(count, nullptr);
+  for (void*& cursor : record.cursors) ReplaceUnitCursor(cursor, nullptr);
   record.cursors.assign(count, nullptr);
 
   // 5. The menu bar.
@@ -160,7 +162,7 @@ bool WindowManager::Load(WindowRecord& record, std::int32_t option, bool modal, 
   for (std::uint32_t p = 0; p < count; ++p) {
     auto unit = record.units.UnitAt(p);
     if (unit && !unit->mouse_pointer.empty())
-      record.cursors[p] = MakeUnitCursor(unit->mouse_pointer);
+      ReplaceUnitCursor(record.cursors[p], MakeUnitCursor(unit->mouse_pointer));
   }
 
   // 10. Every control hears that loading is done; then the window lays out docked units.
@@ -178,8 +180,7 @@ bool WindowManager::Load(WindowRecord& record, std::int32_t option, bool modal, 
 
   // 12. No menu items in a window means no accelerators; the table is kept for the menu bar.
   auto* window_object = static_cast<WindowObject*>(LiveObject(record, 0));
-  if (window_object->accelerators) DestroyAcceleratorTable(window_object->accelerators);
-  window_object->accelerators = nullptr;
+  window_object->accelerators.Reset();
 
   // 13.
   RuntimeService(kSvcLeaveBusy, 0, 0);

@@ -5,6 +5,7 @@
 #include "runtime/core/message_loop.h"
 #include "runtime/core/runtime_error.h"
 #include "runtime/core/service.h"
+#include "runtime/window/cursors.h"
 
 #include "runtime/window/item_ids.h"
 #include "runtime/window/template_reader.h"
@@ -205,10 +206,7 @@ void WindowManager::ReleaseSlot(std::uint32_t window_id, std::uint32_t unit_id, 
   std::uint32_t position = *PositionOf(*record, unit_id);
   record->live_objects[position] = nullptr;
   if (unit_id != 0) {
-    if (position < record->cursors.size() && record->cursors[position]) {
-      DestroyCursor(static_cast<HCURSOR>(record->cursors[position]));
-      record->cursors[position] = nullptr;
-    }
+    if (position < record->cursors.size()) ReplaceUnitCursor(record->cursors[position], nullptr);
     return;
   }
   Application& app = Application::Get();

@@ -1,13 +1,14 @@
 #include "runtime/window/window_object.h"
 
-#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "runtime/core/application.h"
 #include "runtime/core/service.h"
+#include "runtime/picture/draw.h"
 #include "runtime/picture/picture.h"
-#include "runtime/picture/render.h"
 #include "runtime/window/colours.h"
+#include "runtime/window/cursors.h"
 #include "runtime/window/event_raise.h"
 #include "runtime/window/focus.h"
 #include "runtime/window/window_manager.h"
@@ -54,11 +55,7 @@ WindowObject::WindowObject(std::uint32_t window_id, std::uint32_t item_id, bool 
       embedded_(embedded),
       properties_(std::move(properties)) {}
 
-WindowObject::~WindowObject() {
-  if (background_) FreePicture(background_);
-  if (own_icon_big_) DestroyIcon(own_icon_big_);
-  if (own_icon_small_) DestroyIcon(own_icon_small_);
-}
+WindowObject::~WindowObject() = default;
 
 WindowRecord* WindowObject::Record() const {
   return WindowManager::Get().FindRecord(window_id_);
@@ -200,29 +197,33 @@ void WindowObject::ApplyBorderStyle() {
 
 void WindowObject::ApplyIcons() {
   if (!hwnd_) return;
-  HICON big = IconFromBytes(properties_.icon, GetSystemMetrics(SM_CXICON));
-  HICON small = IconFromBytes(properties_.icon, GetSystemMetrics(SM_CXSMICON));
-  if (own_icon_big_) DestroyIcon(own_icon_big_);
-  if (own_icon_small_) DestroyIcon(own_icon_small_);
-  own_icon_big_ = big;
-  own_icon_small_ = small;
-  if (!big && !small) {
+  IconHandle big(IconFromBytes(properties_.icon, GetSystemMetrics(SM_CXICON)));
+  IconHandle small(IconFromBytes(properties_.icon, GetSystemMetrics(SM_CXSMICON)));
+  HICON shown_big = big ? big.get() : small.get();
+  HICON shown_small = small ? small.get() : big.get();
+  if (shown_big == nullptr) {
     // The program's default pair is shared and never destroyed by a window.
-    big = WindowManager::Get().DefaultIcon(true);
-    small = WindowManager::Get().DefaultIcon(false);
+    shown_big = WindowManager::Get().DefaultIcon(true);
+    shown_small = WindowManager::Get().DefaultIcon(false);
   }
-  SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big ? big : small));
-  SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small ? small : big));
+  // The window only shows the icons it is sent; the previous own pair is destroyed once it
+  // no longer shows them.
+  SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(shown_big));
+  SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(shown_small));
+  own_icon_big_ = std::move(big);
+  own_icon_small_ = std::move(small);
 }
 
 void WindowObject::ApplyShape() {
   if (!hwnd_) return;
   RECT r;
   GetWindowRect(hwnd_, &r);
-  HRGN region = MakeWindowShape(properties_.window_shape, r.right - r.left, r.bottom - r.top);
-  // The window owns a region once it is set; the previous one is freed by the system.
-  if (region || shape_region_) SetWindowRgn(hwnd_, region, TRUE);
-  shape_region_ = region;
+  RegionHandle region(
+      MakeWindowShape(properties_.window_shape, r.right - r.left, r.bottom - r.top));
+  if (!region && !shape_region_) return;
+  // A region set on a window is the window's: Windows frees it, and the previous one, itself.
+  // One it refuses stays ours and is deleted here.
+  if (SetWindowRgn(hwnd_, region.get(), TRUE)) shape_region_ = region.Release();
 }
 
 void WindowObject::ApplyCloseAllowed() {
@@ -273,8 +274,7 @@ void WindowObject::ApplyStartPosition() {
 }
 
 void WindowObject::DropBackgroundPicture() {
-  if (background_) FreePicture(background_);
-  background_ = nullptr;
+  background_.Reset();
 }
 
 bool WindowObject::ShowAsLoaded() {
@@ -326,71 +326,30 @@ void WindowObject::EndModal() {
 }
 
 void WindowObject::OnPaint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd_, &ps);
+  PaintDc paint(hwnd_);
+  HDC dc = paint.get();
   RECT clip;
-  if (GetClipBox(dc, &clip) == NULLREGION || IsRectEmpty(&clip)) {
-    EndPaint(hwnd_, &ps);
-    return;
-  }
+  if (GetClipBox(dc, &clip) == NULLREGION || IsRectEmpty(&clip)) return;
   COLORREF background = ResolveColour(properties_.background_colour);
-  HRGN area = CreateRectRgnIndirect(&clip);
+  // What the picture leaves uncovered gets the background colour.
+  RegionHandle area(CreateRectRgnIndirect(&clip));
   RECT client;
   GetClientRect(hwnd_, &client);
 
   if (!properties_.background_picture.empty() && !background_) {
-    background_ = DecodePicture(properties_.background_picture.data(),
-                                static_cast<std::int32_t>(properties_.background_picture.size()));
+    background_.Reset(
+        DecodePicture(properties_.background_picture.data(),
+                      static_cast<std::int32_t>(properties_.background_picture.size())));
   }
-  PictureRender render = {};
-  if (background_ && PrepareRender(dc, background_, &render, background)) {
-    int pw = background_->width, ph = background_->height;
-    int cw = client.right, ch = client.bottom;
-    auto take_out = [&](int x, int y, int w, int h) {
-      HRGN painted = CreateRectRgn(x, y, x + w, y + h);
-      CombineRgn(area, area, painted, RGN_DIFF);
-      DeleteObject(painted);
-    };
-    switch (properties_.picture_layout) {
-      case 0:
-        DrawRender(&render, 0, 0, -1, -1, SRCCOPY);
-        take_out(0, 0, pw, ph);
-        break;
-      case 1:
-        if (pw > 0 && ph > 0) {
-          for (int y = 0; y < ch; y += ph) {
-            for (int x = 0; x < cw; x += pw) {
-              RECT tile = {x, y, x + pw, y + ph}, hit;
-              if (IntersectRect(&hit, &tile, &clip)) DrawRender(&render, x, y, -1, -1, SRCCOPY);
-            }
-          }
-        }
-        SetRectRgn(area, 0, 0, 0, 0);
-        break;
-      case 2: {
-        int w = pw, h = ph;
-        if (pw > cw || ph > ch) {
-          double f = std::min(static_cast<double>(cw) / pw, static_cast<double>(ch) / ph);
-          w = static_cast<int>(pw * f);
-          h = static_cast<int>(ph * f);
-        }
-        int x = (cw - w) / 2, y = (ch - h) / 2;
-        DrawRender(&render, x, y, w, h, SRCCOPY);
-        take_out(x, y, w, h);
-        break;
-      }
-      default:
-        DrawRender(&render, 0, 0, cw, ch, SRCCOPY);
-        SetRectRgn(area, 0, 0, 0, 0);
-        break;
-    }
-    ReleaseRender(&render);
+  const int layout = properties_.picture_layout;
+  if (layout == kLayoutTopLeft || layout == kLayoutTile || layout == kLayoutFit) {
+    DrawPictureInRect(layout, dc, background_.get(), &client, &clip, area.get(), background);
+  } else if (DrawPicture(background_.get(), dc, 0, 0, client.right, client.bottom, background)) {
+    // Any other layout stretches the picture over the whole client area.
+    SetRectRgn(area.get(), 0, 0, 0, 0);
   }
-  HBRUSH brush = CreateSolidBrush(background);
-  FillRgn(dc, area, brush);
-  DeleteObject(brush);
-  DeleteObject(area);
-  EndPaint(hwnd_, &ps);
+  BrushHandle brush(CreateSolidBrush(background));
+  FillRgn(dc, area.get(), brush.get());
 }
 
 LRESULT WindowObject::OnClose() {
@@ -415,11 +374,9 @@ void WindowObject::OnDestroy() {
     WinHelpA(hwnd_, nullptr, HELP_QUIT, 0);
     help_opened_ = false;
   }
-  HMENU menu = GetMenu(hwnd_);
-  if (menu) {
-    SetMenu(hwnd_, nullptr);
-    DestroyMenu(menu);
-  }
+  // A menu bar taken off its window is no longer destroyed with it.
+  MenuHandle menu(GetMenu(hwnd_));
+  if (menu) SetMenu(hwnd_, nullptr);
 }
 
 LRESULT WindowObject::OnActivate(WPARAM wp, LPARAM lp) {
@@ -555,19 +512,13 @@ LRESULT WindowObject::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void WindowObject::OnFinalMessage() {
-  if (accelerators) {
-    DestroyAcceleratorTable(accelerators);
-    accelerators = nullptr;
-  }
+  accelerators.Reset();
   // The record's cursors and slot belong to the window that holds the slot; a window object
   // that no longer holds it (or never did) leaves them to that one.
   WindowManager& windows = WindowManager::Get();
   if (windows.HoldsSlot(window_id_, 0, this)) {
     if (WindowRecord* record = Record()) {
-      for (void*& cursor : record->cursors) {
-        if (cursor) DestroyCursor(static_cast<HCURSOR>(cursor));
-        cursor = nullptr;
-      }
+      for (void*& cursor : record->cursors) ReplaceUnitCursor(cursor, nullptr);
     }
     windows.ReleaseSlot(window_id_, 0, this);
   }

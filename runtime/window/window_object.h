@@ -9,8 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/core/handles.h"
 #include "runtime/core/wnd.h"
-#include "runtime/picture/picture_types.h"
+#include "runtime/picture/picture.h"
 #include "runtime/window/window_map.h"
 #include "runtime/window/window_properties.h"
 
@@ -42,7 +43,7 @@ class WindowObject final : public Wnd {
 
   std::int32_t load_option = 0;
   bool loaded = false;
-  HACCEL accelerators = nullptr;
+  AcceleratorTable accelerators;
 
   // Shows the window the way a load or a visible := true does. False when an event procedure
   // destroyed the window meanwhile: this object is then gone too and must not be touched.
@@ -99,13 +100,15 @@ class WindowObject final : public Wnd {
   std::vector<std::pair<HWND, bool>> disabled_windows_;
   bool first_activation_done_ = false;
   HWND remembered_focus_ = nullptr;
-  HICON own_icon_big_ = nullptr;
-  HICON own_icon_small_ = nullptr;
-  HRGN shape_region_ = nullptr;  // owned by the window once set
+  // The icons made from the window's icon bytes. WM_SETICON does not hand them to the window,
+  // so they stay this object's and are destroyed after the window stopped showing them.
+  IconHandle own_icon_big_;
+  IconHandle own_icon_small_;
+  HRGN shape_region_ = nullptr;  // given to the window, which frees it: not owned here
   bool help_opened_ = false;
   bool docking_enabled_ = false;
   int activation_guard_ = 0;
-  DecodedPicture* background_ = nullptr;  // decoded once from the background picture bytes
+  PictureOwner background_;  // decoded once from the background picture bytes
 };
 
 }  // namespace nx

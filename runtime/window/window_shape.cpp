@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/core/handles.h"
+
 namespace nx {
 
 HRGN MakeWindowShape(int shape, int width, int height) {
@@ -14,9 +16,9 @@ HRGN MakeWindowShape(int shape, int width, int height) {
     }
     case 3: {
       HRGN outer = CreateEllipticRgn(0, 0, width, height);
-      HRGN inner = CreateEllipticRgn(width / 4, height / 4, width - width / 4, height - height / 4);
-      CombineRgn(outer, outer, inner, RGN_DIFF);
-      DeleteObject(inner);
+      RegionHandle inner(
+          CreateEllipticRgn(width / 4, height / 4, width - width / 4, height - height / 4));
+      CombineRgn(outer, outer, inner.get(), RGN_DIFF);
       return outer;
     }
     default:

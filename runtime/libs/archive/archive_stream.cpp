@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
+
+#include "runtime/core/handles.h"
 
 namespace nx {
 namespace {
@@ -16,10 +19,7 @@ constexpr std::size_t kDirectReadSize = 16384;
 
 class ArchiveStream {
  public:
-  ArchiveStream(HANDLE file, std::uint64_t size) : file_(file), size_(size) {}
-  ~ArchiveStream() { CloseHandle(file_); }
-  ArchiveStream(const ArchiveStream&) = delete;
-  ArchiveStream& operator=(const ArchiveStream&) = delete;
+  ArchiveStream(KernelHandle file, std::uint64_t size) : file_(std::move(file)), size_(size) {}
 
   std::size_t Read(std::uint8_t* out, std::size_t size) {
     std::size_t done = 0;
@@ -84,15 +84,15 @@ class ArchiveStream {
     LARGE_INTEGER distance;
     distance.QuadPart = static_cast<LONGLONG>(at);
     DWORD got = 0;
-    if (!SetFilePointerEx(file_, distance, nullptr, FILE_BEGIN) ||
-        !ReadFile(file_, out, static_cast<DWORD>(size), &got, nullptr)) {
+    if (!SetFilePointerEx(file_.get(), distance, nullptr, FILE_BEGIN) ||
+        !ReadFile(file_.get(), out, static_cast<DWORD>(size), &got, nullptr)) {
       failed_ = true;
       return 0;
     }
     return got;
   }
 
-  HANDLE file_;
+  KernelHandle file_;  // closed when minizip closes the stream
   std::uint64_t size_;
   std::uint64_t position_ = 0;
   Window windows_[2];
@@ -107,15 +107,11 @@ ArchiveStream* StreamOf(voidpf stream) {
 voidpf ZCALLBACK OpenArchive(voidpf /*opaque*/, const void* name, int mode) {
   if (!name || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
     return nullptr;
-  HANDLE file = CreateFileA(static_cast<const char*>(name), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  KernelHandle file(CreateFileA(static_cast<const char*>(name), GENERIC_READ, FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(file, &size)) {
-    CloseHandle(file);
-    return nullptr;
-  }
-  return new ArchiveStream(file, static_cast<std::uint64_t>(size.QuadPart));
+  if (!file || !GetFileSizeEx(file.get(), &size)) return nullptr;
+  return new ArchiveStream(std::move(file), static_cast<std::uint64_t>(size.QuadPart));
 }
 
 uLong ZCALLBACK ReadArchive(voidpf /*opaque*/, voidpf stream, void* buffer, uLong size) {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "runtime/core/dbcs_text.h"
+#include "runtime/core/handles.h"
 #include "runtime/libs/archive/folder_tree.h"
-#include "runtime/libs/scoped_handles.h"
 #include "runtime/libs/archive/zip_entry_fields.h"
 #include "runtime/libs/archive/zip_reader.h"
 
@@ -21,12 +21,12 @@ void Report(ExtractionContext* context) {
 // The first 32 bytes begin with a local file header signature, and the signed word at byte
 // offset 24 is at least 1. ERROR_SUCCESS when they do, else the reason.
 DWORD CheckLooksLikeZip(const char* archive) {
-  ScopedHandle file(CreateFileA(archive, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  KernelHandle file(CreateFileA(archive, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return GetLastError();
   unsigned char head[32];
   DWORD got = 0;
-  if (!ReadFile(file.Get(), head, sizeof head, &got, nullptr)) return GetLastError();
+  if (!ReadFile(file.get(), head, sizeof head, &got, nullptr)) return GetLastError();
   if (got < sizeof head) return ERROR_FILE_CORRUPT;
   std::uint32_t signature;
   std::int32_t word24;

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "runtime/core/dbcs_text.h"
+#include "runtime/core/handles.h"
 #include "runtime/libs/archive/archive_stream.h"
 #include "runtime/libs/archive/entry_decoder.h"
-#include "runtime/libs/scoped_handles.h"
 #include "runtime/libs/archive/zip_entry_fields.h"
 
 namespace nx {
@@ -182,14 +183,14 @@ DWORD ZipReader::UnpackEntryOrError(std::uint32_t index, const std::string& targ
   if (unzGetCurrentFileInfo64(file_, &stored, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
     return ERROR_FILE_CORRUPT;
   CreateRelativeFolders(target);
-  ScopedHandle out(CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  KernelHandle out(CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                info.attributes, nullptr));
   if (!out.Valid()) return GetLastError();
 
   DWORD code = ERROR_SUCCESS;
   auto write = [&out, &code](const std::uint8_t* data, std::size_t size) {
     DWORD written = 0;
-    if (!WriteFile(out.Get(), data, static_cast<DWORD>(size), &written, nullptr)) {
+    if (!WriteFile(out.get(), data, static_cast<DWORD>(size), &written, nullptr)) {
       code = GetLastError();
       return false;
     }
@@ -229,8 +230,8 @@ DWORD ZipReader::UnpackEntryOrError(std::uint32_t index, const std::string& targ
     }
     unzCloseCurrentFile(file_);  // raw reading: minizip compares nothing, the decoder did
   }
-  if (code == ERROR_SUCCESS && GetFileType(out.Get()) == FILE_TYPE_DISK) {
-    SetFileTime(out.Get(), &info.creation_time, &info.access_time, &info.write_time);
+  if (code == ERROR_SUCCESS && GetFileType(out.get()) == FILE_TYPE_DISK) {
+    SetFileTime(out.get(), &info.creation_time, &info.access_time, &info.write_time);
   }
   if (!out.Close() && code == ERROR_SUCCESS) code = GetLastError();
   if (code != ERROR_SUCCESS) {

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "runtime/libs/commands/app_api_commands.h"
-#include "runtime/libs/arguments.h"
 #include "runtime/core/dbcs_text.h"
+#include "runtime/core/handles.h"
+#include "runtime/libs/arguments.h"
+#include "runtime/libs/commands/app_api_commands.h"
 #include "runtime/libs/library_service.h"
-#include "runtime/libs/scoped_handles.h"
 
 namespace nx {
 namespace {
@@ -21,12 +21,12 @@ static_assert(sizeof(PROCESSENTRY32) == 296);
 // The first process (in the system's snapshot order) whose executable file name equals
 // `name` without regard to case; 0 when none does. Only that one is ever ended.
 DWORD FirstProcessNamed(const char* name) {
-  ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot.Valid()) return 0;
   PROCESSENTRY32 entry = {};
   entry.dwSize = sizeof entry;
-  for (BOOL more = Process32First(snapshot.Get(), &entry); more;
-       more = Process32Next(snapshot.Get(), &entry)) {
+  for (BOOL more = Process32First(snapshot.get(), &entry); more;
+       more = Process32Next(snapshot.get(), &entry)) {
     if (EqualsIgnoreCase(entry.szExeFile, name)) return entry.th32ProcessID;
   }
   return 0;
@@ -68,9 +68,9 @@ void CmdEndProcess(ArgSlot* result, std::int32_t count, ArgSlot* args) {
       return;  // a long integer among them: no process id has that form
   }
   if (process == 0) return;
-  ScopedHandle handle(OpenProcess(PROCESS_TERMINATE, FALSE, process));
+  KernelHandle handle(OpenProcess(PROCESS_TERMINATE, FALSE, process));
   if (!handle.Valid()) return;
-  result->low = TerminateProcess(handle.Get(), 0) ? 1 : 0;
+  result->low = TerminateProcess(handle.get(), 0) ? 1 : 0;
 }
 
 }  // namespace nx

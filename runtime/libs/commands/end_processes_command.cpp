@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/libs/commands/app_api_commands.h"
-#include "runtime/libs/arguments.h"
 #include "runtime/core/dbcs_text.h"
-#include "runtime/libs/scoped_handles.h"
+#include "runtime/core/handles.h"
+#include "runtime/libs/arguments.h"
+#include "runtime/libs/commands/app_api_commands.h"
 
 namespace nx {
 namespace {
@@ -43,13 +43,13 @@ bool NamedAnyOf(const char* file, const std::vector<std::string_view>& names) {
 // every process.
 std::vector<DWORD> ProcessesNamed(const std::vector<std::string_view>& names) {
   std::vector<DWORD> found;
-  ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot.Valid()) return found;
   PROCESSENTRY32 entry = {};
   entry.dwSize = sizeof entry;
   const DWORD self = GetCurrentProcessId();
-  for (BOOL more = Process32First(snapshot.Get(), &entry); more;
-       more = Process32Next(snapshot.Get(), &entry)) {
+  for (BOOL more = Process32First(snapshot.get(), &entry); more;
+       more = Process32Next(snapshot.get(), &entry)) {
     if (entry.th32ProcessID != self && NamedAnyOf(entry.szExeFile, names))
       found.push_back(entry.th32ProcessID);
   }
@@ -69,7 +69,7 @@ void CmdEndProcessesAndWait(ArgSlot* result, std::int32_t count, ArgSlot* args) 
 
   // Every instance is ended first and waited for afterwards, so the wait is bounded as a whole,
   // not per instance.
-  std::deque<ScopedHandle> ending;  // handles stay where they are made: no moves
+  std::deque<KernelHandle> ending;  // handles stay where they are made: no moves
   const std::vector<DWORD> found = ProcessesNamed(names);
   // Nothing to end, nothing to wait for: no second walk of every process.
   if (found.empty()) return;
@@ -80,9 +80,9 @@ void CmdEndProcessesAndWait(ArgSlot* result, std::int32_t count, ArgSlot* args) 
     ending.emplace_back(process);
   }
   const DWORD start = GetTickCount();
-  for (ScopedHandle& process : ending) {
+  for (KernelHandle& process : ending) {
     DWORD spent = GetTickCount() - start;
-    WaitForSingleObject(process.Get(), spent < wait_ms ? wait_ms - spent : 0);
+    WaitForSingleObject(process.get(), spent < wait_ms ? wait_ms - spent : 0);
   }
   // What is left: instances that refused to end, and any started meanwhile.
   result->low = static_cast<Word>(ProcessesNamed(names).size());

@@ -1,9 +1,9 @@
 // CmdWriteFile and CmdDeleteFile.
 #include <windows.h>
 
+#include "runtime/core/handles.h"
 #include "runtime/libs/arguments.h"
 #include "runtime/libs/commands/core_commands.h"
-#include "runtime/libs/scoped_handles.h"
 
 namespace nx {
 
@@ -30,7 +30,7 @@ void CmdWriteFile(ArgSlot* result, std::int32_t count, ArgSlot* args) {
   // the command fails before it opens (and truncates) anything.
   if (!OnlyByteArrays(count, args)) return;
   // Exclusive while writing; an existing file starts again from nothing.
-  ScopedHandle file(
+  KernelHandle file(
       CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return;
   for (std::int32_t i = 1; i < count; ++i) {
@@ -39,7 +39,7 @@ void CmdWriteFile(ArgSlot* result, std::int32_t count, ArgSlot* args) {
     std::int32_t n = ByteArrayCount(block);
     if (n <= 0) continue;
     DWORD written = 0;
-    if (!WriteFile(file.Get(), ByteArrayData(block), static_cast<DWORD>(n), &written, nullptr) ||
+    if (!WriteFile(file.get(), ByteArrayData(block), static_cast<DWORD>(n), &written, nullptr) ||
         written != static_cast<DWORD>(n)) {
       return;  // what was written stays; the result says the file is incomplete
     }

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/dbcs_text.h"
+#include "runtime/core/handles.h"
 #include "runtime/libs/arguments.h"
 #include "runtime/libs/commands/core_commands.h"
-#include "runtime/core/dbcs_text.h"
 #include "runtime/libs/library_service.h"
-#include "runtime/libs/scoped_handles.h"
 
 namespace nx {
 namespace {
@@ -51,7 +51,7 @@ void CmdWriteRegistryValue(ArgSlot* result, std::int32_t count, ArgSlot* args) {
 
   // The registry functions return their reason instead of setting the thread's last error;
   // it is set here, so that a caller can tell the user why a value could not be written.
-  ScopedRegKey key;
+  RegistryKey key;
   LONG status = RegOpenKeyExA(root, path.subkey.c_str(), 0, KEY_WRITE, key.Receive());
   if (status != ERROR_SUCCESS) status = RegCreateKeyA(root, path.subkey.c_str(), key.Receive());
   if (status != ERROR_SUCCESS) {
@@ -63,19 +63,19 @@ void CmdWriteRegistryValue(ArgSlot* result, std::int32_t count, ArgSlot* args) {
   if (IsNumericKind(value.kind)) {
     DWORD number = value.kind == kKindInt ? static_cast<DWORD>(value.low)
                                           : static_cast<DWORD>(ServiceOf(kLibCore).ToInt32(value));
-    status = RegSetValueExA(key.Get(), path.name.c_str(), 0, REG_DWORD,
+    status = RegSetValueExA(key.get(), path.name.c_str(), 0, REG_DWORD,
                             reinterpret_cast<const BYTE*>(&number), sizeof number);
   } else if (value.kind == kKindText) {
     std::string_view text = TextOrEmpty(value);
     // The terminator is stored with the text.
-    status = RegSetValueExA(key.Get(), path.name.c_str(), 0, REG_SZ,
+    status = RegSetValueExA(key.get(), path.name.c_str(), 0, REG_SZ,
                             reinterpret_cast<const BYTE*>(text.data()),
                             static_cast<DWORD>(text.size() + 1));
   } else if (value.kind == kKindByteArray) {
     const void* block = value.AsPointer();
     std::int32_t n = ByteArrayCount(block);
     status =
-        RegSetValueExA(key.Get(), path.name.c_str(), 0, REG_BINARY,
+        RegSetValueExA(key.get(), path.name.c_str(), 0, REG_BINARY,
                        n > 0 ? ByteArrayData(block) : nullptr, static_cast<DWORD>(n > 0 ? n : 0));
   } else {
     SetLastError(ERROR_INVALID_DATATYPE);

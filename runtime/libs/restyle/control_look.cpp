@@ -189,12 +189,16 @@ void AskParentColours(RestyleRecord* record) {
   HWND window = record->window;
   HWND parent = GetParent(window);
   if (!parent) return;
-  HDC dc = GetDC(window);
-  if (!dc) return;
-  auto brush = reinterpret_cast<HBRUSH>(SendMessageA(
-      parent, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
-  COLORREF text = GetTextColor(dc);
-  ReleaseDC(window, dc);
+  HBRUSH brush = nullptr;
+  COLORREF text = 0;
+  {
+    WindowDc dc(window);
+    if (!dc) return;
+    brush = reinterpret_cast<HBRUSH>(SendMessageA(parent, WM_CTLCOLORBTN,
+                                                  reinterpret_cast<WPARAM>(dc.get()),
+                                                  reinterpret_cast<LPARAM>(window)));
+    text = GetTextColor(dc.get());
+  }
   record = FindRestyled(window);  // the parent may have destroyed the control meanwhile
   if (!record) return;
   LOGBRUSH info;

@@ -17,42 +17,33 @@ OffscreenCanvas::OffscreenCanvas(HWND window, bool copy_current) : window_(windo
   OffsetRect(&client, origin.x - bounds.left, origin.y - bounds.top);
   client_ = client;
 
-  window_dc_ = GetWindowDC(window);
-  if (!window_dc_) return;
-  HDC memory = CreateCompatibleDC(window_dc_);
-  if (!memory) return;
-  bitmap_ = CreateCompatibleBitmap(window_dc_, width_, height_);
-  if (!bitmap_) {
-    DeleteDC(memory);
+  window_dc_ = std::make_unique<WindowDc>(window, GetWindowDC(window));
+  if (!*window_dc_) return;
+  memory_ = std::make_unique<MemoryDc>(window_dc_->get());
+  bitmap_.Reset(CreateCompatibleBitmap(window_dc_->get(), width_, height_));
+  if (!*memory_ || !bitmap_) {
+    memory_.reset();
     return;
   }
-  memory_ = memory;
-  old_bitmap_ = SelectObject(memory_, bitmap_);
-  SetBkMode(memory_, TRANSPARENT);
-  if (copy_current) BitBlt(memory_, 0, 0, width_, height_, window_dc_, 0, 0, SRCCOPY);
+  selection_ = std::make_unique<ScopedSelect>(memory_->get(), bitmap_.get());
+  SetBkMode(memory_->get(), TRANSPARENT);
+  if (copy_current) BitBlt(memory_->get(), 0, 0, width_, height_, window_dc_->get(), 0, 0, SRCCOPY);
 }
 
-OffscreenCanvas::~OffscreenCanvas() {
-  if (memory_) {
-    SelectObject(memory_, old_bitmap_);
-    DeleteDC(memory_);
-  }
-  if (bitmap_) DeleteObject(bitmap_);
-  if (window_dc_) ReleaseDC(window_, window_dc_);
-}
+OffscreenCanvas::~OffscreenCanvas() = default;
 
 void OffscreenCanvas::Finish() {
-  if (memory_) BitBlt(window_dc_, 0, 0, width_, height_, memory_, 0, 0, SRCCOPY);
+  if (Ok()) BitBlt(window_dc_->get(), 0, 0, width_, height_, memory_->get(), 0, 0, SRCCOPY);
 }
 
 void FillColour(HDC dc, const RECT& rect, COLORREF colour) {
-  SolidBrush brush(colour);
-  FillRect(dc, &rect, brush.Get());
+  BrushHandle brush(CreateSolidBrush(colour));
+  FillRect(dc, &rect, brush.get());
 }
 
 void FrameColour(HDC dc, const RECT& rect, COLORREF colour) {
-  SolidBrush brush(colour);
-  FrameRect(dc, &rect, brush.Get());
+  BrushHandle brush(CreateSolidBrush(colour));
+  FrameRect(dc, &rect, brush.get());
 }
 
 RECT Shrunk(const RECT& rect, int by) {
@@ -115,7 +106,7 @@ void DrawArrowButton(HDC dc, const RECT& rect, ArrowDirection direction, const S
   int size = std::min(rect.right - rect.left, rect.bottom - rect.top) / 4;
   if (size < 2) size = 2;
   if (size > 4) size = 4;
-  SolidBrush brush(disabled ? GetSysColor(COLOR_GRAYTEXT) : kArrowColour);
+  BrushHandle brush(CreateSolidBrush(disabled ? GetSysColor(COLOR_GRAYTEXT) : kArrowColour));
   for (int i = 0; i < size; ++i) {
     RECT line;
     switch (direction) {
@@ -132,7 +123,7 @@ void DrawArrowButton(HDC dc, const RECT& rect, ArrowDirection direction, const S
         line = {cx + size / 2 - i, cy - i, cx + size / 2 - i + 1, cy + i + 1};
         break;
     }
-    FillRect(dc, &line, brush.Get());
+    FillRect(dc, &line, brush.get());
   }
 }
 

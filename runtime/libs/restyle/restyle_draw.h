@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <memory>
+
+#include "runtime/core/handles.h"
 #include "runtime/libs/restyle/restyle_scheme.h"
 
 namespace nx {
@@ -21,7 +24,7 @@ class OffscreenCanvas {
   OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
 
   bool Ok() const { return memory_ != nullptr; }
-  HDC Dc() const { return memory_; }
+  HDC Dc() const { return memory_ != nullptr ? memory_->get() : nullptr; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   // The whole window, and the client area in window coordinates.
@@ -31,59 +34,15 @@ class OffscreenCanvas {
 
  private:
   HWND window_;
-  HDC window_dc_ = nullptr;
-  HDC memory_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_bitmap_ = nullptr;
+  // Declared in the order they are made: they are undone in reverse, the bitmap deselected
+  // before it is deleted and the memory DC gone before the window DC is given back.
+  std::unique_ptr<WindowDc> window_dc_;
+  BitmapHandle bitmap_;
+  std::unique_ptr<MemoryDc> memory_;  // null unless the canvas can be drawn on
+  std::unique_ptr<ScopedSelect> selection_;
   int width_ = 0;
   int height_ = 0;
   RECT client_ = {};
-};
-
-// A solid brush that is deleted when it goes out of scope.
-class SolidBrush {
- public:
-  explicit SolidBrush(COLORREF colour) : brush_(CreateSolidBrush(colour)) {}
-  ~SolidBrush() {
-    if (brush_) DeleteObject(brush_);
-  }
-  SolidBrush(const SolidBrush&) = delete;
-  SolidBrush& operator=(const SolidBrush&) = delete;
-  HBRUSH Get() const { return brush_; }
-
- private:
-  HBRUSH brush_;
-};
-
-// A one-pixel solid pen that is deleted when it goes out of scope.
-class SolidPen {
- public:
-  explicit SolidPen(COLORREF colour) : pen_(CreatePen(PS_SOLID, 1, colour)) {}
-  ~SolidPen() {
-    if (pen_) DeleteObject(pen_);
-  }
-  SolidPen(const SolidPen&) = delete;
-  SolidPen& operator=(const SolidPen&) = delete;
-  HPEN Get() const { return pen_; }
-
- private:
-  HPEN pen_;
-};
-
-// Selects a GDI object into a DC and puts the previous one back when it goes out of scope.
-class SelectedObject {
- public:
-  SelectedObject(HDC dc, HGDIOBJ object)
-      : dc_(dc), old_(object ? SelectObject(dc, object) : nullptr) {}
-  ~SelectedObject() {
-    if (old_) SelectObject(dc_, old_);
-  }
-  SelectedObject(const SelectedObject&) = delete;
-  SelectedObject& operator=(const SelectedObject&) = delete;
-
- private:
-  HDC dc_;
-  HGDIOBJ old_;
 };
 
 void FillColour(HDC dc, const RECT& rect, COLORREF colour);

@@ -4,15 +4,10 @@
 #include <string_view>
 
 #include "runtime/core/dbcs_text.h"
+#include "runtime/core/window_text.h"
 
 namespace nx {
 namespace {
-
-std::string ClassOf(HWND window) {
-  char name[64] = {};
-  int n = GetClassNameA(window, name, sizeof name);
-  return std::string(name, n > 0 ? static_cast<std::size_t>(n) : 0);
-}
 
 std::optional<ControlKind> ClassifyButton(HWND window, std::uint32_t style) {
   if (style & BS_BITMAP) return std::nullopt;
@@ -41,14 +36,14 @@ std::optional<ControlKind> ClassifyButton(HWND window, std::uint32_t style) {
 }  // namespace
 
 std::optional<ControlKind> ClassifyControl(HWND window) {
-  std::string name = ClassOf(window);
+  std::string name = ClassNameOf(window);
   auto is = [&](std::string_view class_name) { return EqualsIgnoreCase(name, class_name); };
   auto style = static_cast<std::uint32_t>(GetWindowLongA(window, GWL_STYLE));
   if (is("ComboLBox")) return kKindDropDownList;
   if (is("Button")) return ClassifyButton(window, style);
   if (is("Edit")) {
     if (HWND parent = GetParent(window);
-        parent && EqualsIgnoreCase(ClassOf(parent), "SysIPAddress32")) {
+        parent && EqualsIgnoreCase(ClassNameOf(parent), "SysIPAddress32")) {
       return std::nullopt;
     }
     return kKindEditField;

@@ -9,20 +9,10 @@ ParentBackground::ParentBackground(const RestyleRecord& record) : brush_(record.
   if (brush_ && GetObjectA(brush_, sizeof info, &info) == sizeof info) return;
   // The parent's brush is gone (or was never asked for): its last colour, else the face.
   if (record.background_brush) {
-    brush_ = CreateSolidBrush(record.background);
-    owned_ = brush_ != nullptr;
+    owned_.Reset(CreateSolidBrush(record.background));
+    brush_ = owned_.get();
   }
   if (!brush_) brush_ = GetSysColorBrush(COLOR_BTNFACE);
-}
-
-ParentBackground::~ParentBackground() {
-  if (owned_) DeleteObject(brush_);
-}
-
-std::string CaptionOf(HWND window) {
-  char text[256] = {};
-  int n = GetWindowTextA(window, text, sizeof text);
-  return std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
 HFONT FontOf(HWND window) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "runtime/core/handles.h"
 #include "runtime/libs/restyle/restyle_record.h"
 #include "runtime/libs/restyle/restyle_scheme.h"
 
@@ -27,16 +28,14 @@ void DrawUpDown(RestyleRecord* record, const Scheme& scheme);
 class ParentBackground {
  public:
   explicit ParentBackground(const RestyleRecord& record);
-  ~ParentBackground();
   ParentBackground(const ParentBackground&) = delete;
   ParentBackground& operator=(const ParentBackground&) = delete;
   HBRUSH Get() const { return brush_; }
 
  private:
-  HBRUSH brush_;
-  bool owned_ = false;
+  HBRUSH brush_;       // the parent's, the system's or `owned_`
+  BrushHandle owned_;  // made here when the parent's brush is gone
 };
-std::string CaptionOf(HWND window);
 HFONT FontOf(HWND window);
 
 }  // namespace nx

@@ -1,6 +1,7 @@
 // Push buttons, check boxes, radio buttons and group boxes.
 #include <cstdint>
 
+#include "runtime/core/window_text.h"
 #include "runtime/libs/restyle/restyle_caption.h"
 #include "runtime/libs/restyle/restyle_draw.h"
 #include "runtime/libs/restyle/restyle_paint.h"
@@ -39,9 +40,9 @@ int BoxTop(std::uint32_t style, const RECT& client, int size) {
 
 // The caption of a check box or radio button in its area, with a focus rectangle around it.
 void DrawSideCaption(HDC dc, const RestyleRecord& r, const RECT& area, const ButtonLook& look) {
-  std::string text = CaptionOf(r.window);
+  std::string text = WindowTextOf(r.window);
   if (text.empty()) return;
-  SelectedObject font(dc, FontOf(r.window));
+  ScopedSelect font(dc, FontOf(r.window));
   SetTextColor(dc, look.disabled ? GetSysColor(COLOR_GRAYTEXT) : r.text_colour);
   RECT covered = DrawCaption(dc, area, text, AlignmentOfStyle(StyleOf(r.window)));
   if (look.focused) {
@@ -109,9 +110,9 @@ void DrawPushButton(RestyleRecord* record, const Scheme& scheme) {
   }
 
   // 6. Caption.
-  std::string text = CaptionOf(record->window);
+  std::string text = WindowTextOf(record->window);
   if (!text.empty()) {
-    SelectedObject font(dc, FontOf(record->window));
+    ScopedSelect font(dc, FontOf(record->window));
     SetTextColor(dc, look.disabled || look.indeterminate ? kDisabledText : RGB(0, 0, 0));
     RECT area = rc;
     if (look.pressed) OffsetRect(&area, 1, 1);
@@ -158,11 +159,11 @@ void DrawCheckBox(RestyleRecord* record, const Scheme& /*scheme*/) {
   if (look.checked) {
     // Seven vertical strokes of three pixels: the check mark.
     constexpr int kStrokeTop[7] = {2, 3, 4, 3, 2, 1, 0};
-    SolidBrush mark(look.disabled ? 0xBDCBCE : 0x21A221);
+    BrushHandle mark(CreateSolidBrush(look.disabled ? 0xBDCBCE : 0x21A221));
     for (int i = 0; i < 7; ++i) {
       RECT stroke = {centre.left + i, centre.top + kStrokeTop[i], centre.left + i + 1,
                      centre.top + kStrokeTop[i] + 3};
-      FillRect(dc, &stroke, mark.Get());
+      FillRect(dc, &stroke, mark.get());
     }
   }
 
@@ -193,34 +194,35 @@ void DrawRadioButton(RestyleRecord* record, const Scheme& /*scheme*/) {
   RECT square = {x, y, x + kRadioSize, y + kRadioSize};
 
   // The inside, clipped to the circle.
-  if (HRGN circle = CreateEllipticRgn(square.left, square.top, square.right, square.bottom)) {
-    SelectClipRgn(dc, circle);
+  if (RegionHandle circle{
+          CreateEllipticRgn(square.left, square.top, square.right, square.bottom)}) {
+    SelectClipRgn(dc, circle.get());  // the DC keeps a copy: the region stays ours
     if (look.disabled) {
       FillColour(dc, square, RGB(255, 255, 255));
     } else {
       FillGradient(dc, square, look.pressed ? kRadioPressed : look.hot ? kRadioHot : kRadioNormal);
     }
     if (look.hot && !look.pressed && !look.disabled) {
-      SolidBrush glow(0xDEEFF7);
-      SelectedObject brush(dc, glow.Get());
-      SelectedObject pen(dc, GetStockObject(NULL_PEN));
+      BrushHandle glow(CreateSolidBrush(0xDEEFF7));
+      ScopedSelect brush(dc, glow.get());
+      ScopedSelect pen(dc, GetStockObject(NULL_PEN));
       Ellipse(dc, square.left + 3, square.top + 3, square.right - 2, square.bottom - 2);
     }
     SelectClipRgn(dc, nullptr);
-    DeleteObject(circle);
   }
   {
-    SolidPen outline(look.disabled ? DisabledShade(0x202020) : kRadioFrame);
-    SelectedObject pen(dc, outline.Get());  // put back before the pen is deleted
+    PenHandle outline(
+        CreatePen(PS_SOLID, 1, look.disabled ? DisabledShade(0x202020) : kRadioFrame));
+    ScopedSelect pen(dc, outline.get());  // put back before the pen is deleted
     int mid = (square.left + square.right) / 2;
     Arc(dc, square.left, square.top, square.right, square.bottom, mid, square.top, mid, square.top);
   }
   if (look.checked) {
     // The dot: a green disc with a lighter spot towards the top left.
     COLORREF dot = look.disabled ? 0xBDCBCE : 0x21A221;
-    SolidBrush fill(dot);
-    SelectedObject brush(dc, fill.Get());
-    SelectedObject pen(dc, GetStockObject(NULL_PEN));
+    BrushHandle fill(CreateSolidBrush(dot));
+    ScopedSelect brush(dc, fill.get());
+    ScopedSelect pen(dc, GetStockObject(NULL_PEN));
     Ellipse(dc, square.left + 5, square.top + 5, square.right - 4, square.bottom - 4);
     if (!look.disabled) {
       SetPixel(dc, square.left + 6, square.top + 6, 0x73C373);
@@ -246,8 +248,8 @@ void DrawGroupBox(RestyleRecord* record, const Scheme& scheme) {
   HDC dc = canvas.Dc();
   ButtonLook look = LookOf(*record);
   RECT client = canvas.ClientRect();
-  SelectedObject font(dc, FontOf(record->window));
-  std::string text = CaptionOf(record->window);
+  ScopedSelect font(dc, FontOf(record->window));
+  std::string text = WindowTextOf(record->window);
 
   // The frame runs at half the caption's height; an empty caption reserves that of "ovanis".
   SIZE extent = {};

@@ -49,14 +49,14 @@ void DrawEditFrame(RestyleRecord* record, const Scheme& scheme) {
   DrawFieldFrames(dc, window, *record, scheme);
   if (record->kind == kKindEditField) {
     // A white line on the side where an up-down sits joins the two.
-    SolidBrush white(RGB(255, 255, 255));
+    BrushHandle white(CreateSolidBrush(RGB(255, 255, 255)));
     if (record->state & kStateSecond) {
       RECT line = {window.right - 1, window.top + 1, window.right, window.bottom - 1};
-      FillRect(dc, &line, white.Get());
+      FillRect(dc, &line, white.get());
     }
     if (record->state & kStateFirst) {
       RECT line = {window.left, window.top + 1, window.left + 1, window.bottom - 1};
-      FillRect(dc, &line, white.Get());
+      FillRect(dc, &line, white.get());
     }
   }
   canvas.Finish();

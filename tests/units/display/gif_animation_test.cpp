@@ -6,7 +6,7 @@
 #include <set>
 #include <tuple>
 
-#include "runtime/picture/gdi_owners.h"
+#include "runtime/core/handles.h"
 #include "runtime/units/gif_animator.h"
 #include "runtime/units/picture_box.h"
 #include "tests/support/import_patch.h"
