@@ -3,25 +3,10 @@
 #include <vector>
 
 #include "tests/support/dialogs.h"
+#include "tests/support/process_windows.h"
 
 namespace nxtest {
 namespace {
-
-struct Search {
-  DWORD pid;
-  HWND found;
-};
-
-BOOL CALLBACK IsInstallerWindow(HWND hwnd, LPARAM lp) {
-  auto* s = reinterpret_cast<Search*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid == s->pid && IsWindowVisible(hwnd) && ClassName(hwnd) == "NXWindow") {
-    s->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
 
 struct ChildSearch {
   int id;
@@ -119,9 +104,7 @@ HWND InstallerDriver::WaitForDialog(DWORD timeout_ms) const {
 }
 
 HWND FindInstallerWindow(DWORD pid) {
-  Search s = {pid, nullptr};
-  EnumWindows(IsInstallerWindow, reinterpret_cast<LPARAM>(&s));
-  return s.found;
+  return TopWindowOf(pid, "NXWindow");
 }
 
 void PressAltF4(HWND window) {

@@ -9,7 +9,7 @@
 
 #include "runtime/core/gates.h"
 #include "runtime/libs/commands/os_ui_commands.h"
-#include "tests/libs/libs_runtime.h"
+#include "tests/libs/libs_program.h"
 #include "tests/support/test_paths.h"
 
 namespace nx {

@@ -11,7 +11,7 @@
 #include "runtime/window/window_manager.h"
 #include "tests/support/import_patch.h"
 #include "tests/support/test_paths.h"
-#include "tests/units/controls/controls_runtime.h"
+#include "tests/units/controls/controls_windows.h"
 
 namespace nxtest {
 namespace {
