@@ -104,32 +104,8 @@ std::vector<HWND> WaitForFirstPaint(const Process& process, DWORD timeout_ms) {
   return {};
 }
 
-struct ChildSearch {
-  int id;
-  HWND found;
-};
-
-BOOL CALLBACK FindById(HWND hwnd, LPARAM lp) {
-  auto* s = reinterpret_cast<ChildSearch*>(lp);
-  if (GetDlgCtrlID(hwnd) == s->id) {
-    s->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 HWND Control(HWND top, int id) {
-  ChildSearch s = {id, nullptr};
-  EnumChildWindows(top, FindById, reinterpret_cast<LPARAM>(&s));
-  return s.found;
-}
-
-BOOL CALLBACK FindEdit(HWND hwnd, LPARAM lp) {
-  if (_stricmp(nxtest::ClassName(hwnd).c_str(), "Edit") == 0) {
-    *reinterpret_cast<HWND*>(lp) = hwnd;
-    return FALSE;
-  }
-  return TRUE;
+  return nxtest::DescendantWithId(top, id);
 }
 
 INPUT Mouse(DWORD flags, int x, int y) {
@@ -228,10 +204,7 @@ int MeasureInstall(const std::string& program, const std::string& folder, const 
   HWND bar = top ? Control(top, kProgressBar) : nullptr;
   HWND box = top ? Control(top, kFolderEdit) : nullptr;
   // The folder box is an edit control itself, or holds one.
-  HWND field = nullptr;
-  if (box && FindEdit(box, reinterpret_cast<LPARAM>(&field))) {
-    EnumChildWindows(box, FindEdit, reinterpret_cast<LPARAM>(&field));
-  }
+  HWND field = nxtest::SelfOrDescendantOfClass(box, "Edit");
   if (!agree || !install || !bar || !field) {
     return WriteResult(
                result, false, 0, process,
