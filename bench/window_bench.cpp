@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process_windows.h"
+
 namespace {
 
 // The setup program's control ids (the runtime numbers its units from 100 in steps of 10).
@@ -66,19 +68,6 @@ class Process {
   PROCESS_INFORMATION info_ = {};
 };
 
-struct TopSearch {
-  DWORD pid;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK FindVisibleTops(HWND hwnd, LPARAM lp) {
-  auto* s = reinterpret_cast<TopSearch*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid == s->pid && IsWindowVisible(hwnd)) s->found.push_back(hwnd);
-  return TRUE;
-}
-
 BOOL CALLBACK AnyUnpainted(HWND hwnd, LPARAM lp) {
   if (IsWindowVisible(hwnd) && GetUpdateRect(hwnd, nullptr, FALSE)) {
     *reinterpret_cast<bool*>(lp) = true;
@@ -103,47 +92,20 @@ std::vector<HWND> WaitForFirstPaint(const Process& process, DWORD timeout_ms) {
   DWORD start = GetTickCount();
   int clean = 0;
   while (GetTickCount() - start < timeout_ms && process.Running()) {
-    TopSearch s = {process.Id(), {}};
-    EnumWindows(FindVisibleTops, reinterpret_cast<LPARAM>(&s));
-    bool painted = !s.found.empty();
-    for (HWND top : s.found) painted = painted && Painted(top);
+    std::vector<HWND> tops = nxtest::VisibleTopWindows(process.Id());
+    bool painted = !tops.empty();
+    for (HWND top : tops) painted = painted && Painted(top);
     // Two clean looks in a row, so a window between showing and its first WM_PAINT's arrival
     // does not count as painted.
     clean = painted ? clean + 1 : 0;
-    if (clean == 2) return s.found;
+    if (clean == 2) return tops;
     Sleep(1);
   }
   return {};
 }
 
-struct ChildSearch {
-  int id;
-  HWND found;
-};
-
-BOOL CALLBACK FindById(HWND hwnd, LPARAM lp) {
-  auto* s = reinterpret_cast<ChildSearch*>(lp);
-  if (GetDlgCtrlID(hwnd) == s->id) {
-    s->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 HWND Control(HWND top, int id) {
-  ChildSearch s = {id, nullptr};
-  EnumChildWindows(top, FindById, reinterpret_cast<LPARAM>(&s));
-  return s.found;
-}
-
-BOOL CALLBACK FindEdit(HWND hwnd, LPARAM lp) {
-  char name[32] = {};
-  GetClassNameA(hwnd, name, sizeof name);
-  if (_stricmp(name, "Edit") == 0) {
-    *reinterpret_cast<HWND*>(lp) = hwnd;
-    return FALSE;
-  }
-  return TRUE;
+  return nxtest::DescendantWithId(top, id);
 }
 
 INPUT Mouse(DWORD flags, int x, int y) {
@@ -231,9 +193,7 @@ int MeasureInstall(const std::string& program, const std::string& folder, const 
   std::string seen;
   if (process.Start(program)) {
     for (HWND window : WaitForFirstPaint(process, 60000)) {
-      char name[64] = {};
-      GetClassNameA(window, name, sizeof name);
-      seen += std::string(name) + " ";
+      seen += nxtest::ClassName(window) + " ";
       if ((agree = Control(window, kAgreeBox)) != nullptr) {
         top = window;
         break;
@@ -244,10 +204,7 @@ int MeasureInstall(const std::string& program, const std::string& folder, const 
   HWND bar = top ? Control(top, kProgressBar) : nullptr;
   HWND box = top ? Control(top, kFolderEdit) : nullptr;
   // The folder box is an edit control itself, or holds one.
-  HWND field = nullptr;
-  if (box && FindEdit(box, reinterpret_cast<LPARAM>(&field))) {
-    EnumChildWindows(box, FindEdit, reinterpret_cast<LPARAM>(&field));
-  }
+  HWND field = nxtest::SelfOrDescendantOfClass(box, "Edit");
   if (!agree || !install || !bar || !field) {
     return WriteResult(
                result, false, 0, process,

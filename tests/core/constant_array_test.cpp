@@ -12,7 +12,8 @@
 #include "runtime/core/application.h"
 #include "runtime/core/gates.h"
 #include "runtime/core/memory.h"
-#include "tests/core/in_process_runtime.h"
+#include "tests/core/core_program.h"
+#include "tests/support/in_process_program.h"
 
 namespace nx {
 namespace {
@@ -34,13 +35,11 @@ class GuardedConstants : public ::testing::Test {
     header_.constants = pages_;
     header_.constants_length = static_cast<std::uint32_t>(kPage);
     header_.declared_count = 0;
-    app.Attach(header_, &nxtest::TestWindows());
-    Gates().CallHelper(kHelperInitialize, 0, 0, 0, 0, 0, 0);
+    nxtest::AttachAndInitialise(header_, &nxtest::TestWindows());
     ASSERT_EQ(app.ConstantsEnd(), pages_ + kPage);
   }
   void TearDown() override {
-    Application::Get().Attach(*original_, &nxtest::TestWindows());
-    Gates().CallHelper(kHelperInitialize, 0, 0, 0, 0, 0, 0);
+    nxtest::AttachAndInitialise(*original_, &nxtest::TestWindows());
     if (pages_) VirtualFree(pages_, 0, MEM_RELEASE);
   }
 

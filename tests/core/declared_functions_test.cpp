@@ -7,7 +7,7 @@
 #include "runtime/core/application.h"
 #include "runtime/core/gates.h"
 #include "runtime/core/runtime_error.h"
-#include "tests/core/in_process_runtime.h"
+#include "tests/core/core_program.h"
 
 namespace nx {
 namespace {

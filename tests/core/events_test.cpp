@@ -6,7 +6,7 @@
 
 #include "runtime/core/application.h"
 #include "runtime/core/service.h"
-#include "tests/core/in_process_runtime.h"
+#include "tests/core/core_program.h"
 
 namespace nx {
 namespace {

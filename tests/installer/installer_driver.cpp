@@ -3,49 +3,9 @@
 #include <vector>
 
 #include "tests/support/dialogs.h"
+#include "tests/support/process_windows.h"
 
 namespace nxtest {
-namespace {
-
-struct Search {
-  DWORD pid;
-  HWND found;
-};
-
-BOOL CALLBACK IsInstallerWindow(HWND hwnd, LPARAM lp) {
-  auto* s = reinterpret_cast<Search*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid == s->pid && IsWindowVisible(hwnd) && ClassName(hwnd) == "NXWindow") {
-    s->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-struct ChildSearch {
-  int id;
-  HWND found;
-};
-
-BOOL CALLBACK FindById(HWND hwnd, LPARAM lp) {
-  auto* s = reinterpret_cast<ChildSearch*>(lp);
-  if (GetDlgCtrlID(hwnd) == s->id) {
-    s->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-BOOL CALLBACK FindEdit(HWND hwnd, LPARAM lp) {
-  if (_stricmp(ClassName(hwnd).c_str(), "Edit") == 0) {
-    *reinterpret_cast<HWND*>(lp) = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-}  // namespace
 
 bool InstallerDriver::Start(const std::string& program) {
   process_ = ChildProcess::Start(program);
@@ -65,18 +25,11 @@ bool InstallerDriver::Start(const std::string& program) {
 }
 
 HWND InstallerDriver::Control(int id) const {
-  ChildSearch s = {id, nullptr};
-  EnumChildWindows(window_, FindById, reinterpret_cast<LPARAM>(&s));
-  return s.found;
+  return DescendantWithId(window_, id);
 }
 
 HWND InstallerDriver::FolderField() const {
-  HWND box = Control(kFolderEdit);
-  if (!box) return nullptr;
-  if (_stricmp(ClassName(box).c_str(), "Edit") == 0) return box;
-  HWND edit = nullptr;
-  EnumChildWindows(box, FindEdit, reinterpret_cast<LPARAM>(&edit));
-  return edit;
+  return SelfOrDescendantOfClass(Control(kFolderEdit), "Edit");
 }
 
 std::string InstallerDriver::FolderText() const {
@@ -119,9 +72,7 @@ HWND InstallerDriver::WaitForDialog(DWORD timeout_ms) const {
 }
 
 HWND FindInstallerWindow(DWORD pid) {
-  Search s = {pid, nullptr};
-  EnumWindows(IsInstallerWindow, reinterpret_cast<LPARAM>(&s));
-  return s.found;
+  return TopWindowOf(pid, "NXWindow");
 }
 
 void PressAltF4(HWND window) {

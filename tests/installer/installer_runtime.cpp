@@ -5,9 +5,8 @@
 #include "installer/constants.h"
 #include "installer/declared.h"
 #include "installer/payload_check.h"
-#include "runtime/core/application.h"
-#include "runtime/core/gates.h"
 #include "runtime/libs/library_table.h"
+#include "tests/support/in_process_program.h"
 
 namespace installer {
 
@@ -27,9 +26,7 @@ PayloadDigest ExpectedPayloadDigest() {
 namespace {
 
 nx::ProgramHeader MakeHeader() {
-  nx::ProgramHeader header = {};
-  header.run_mode = 3;
-  header.id_seed = 111968;
+  nx::ProgramHeader header = nxtest::FinishedProgramHeader(111968);
   header.constants = installer::ConstantsBegin();
   header.constants_length = installer::ConstantsLength();
   header.library_count = nx::kLibraryCount;
@@ -39,15 +36,7 @@ nx::ProgramHeader MakeHeader() {
   header.declared_names = installer::kDeclaredNames;
   return header;
 }
-const nx::ProgramHeader kHeader = MakeHeader();
 
-class InstallerEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    nx::Application::Get().Attach(kHeader, nullptr);
-    nx::Gates().CallHelper(nx::kHelperInitialize, 0, 0, 0, 0, 0, 0);
-  }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new InstallerEnvironment);
+const bool kAttached = nxtest::RunInProcess({MakeHeader(), nullptr});
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "runtime/libs/commands/os_ui_commands.h"
-#include "tests/libs/libs_runtime.h"
+#include "tests/libs/libs_program.h"
 #include "tests/support/dialog_watch.h"
 #include "tests/support/dialogs.h"
 #include "tests/support/test_paths.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runtime/libs/commands/app_api_commands.h"
-#include "tests/libs/libs_runtime.h"
+#include "tests/libs/libs_program.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_paths.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runtime/libs/commands/core_commands.h"
-#include "tests/libs/libs_runtime.h"
+#include "tests/libs/libs_program.h"
 #include "tests/support/test_paths.h"
 
 namespace nx {

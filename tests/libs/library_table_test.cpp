@@ -18,7 +18,7 @@
 #include "runtime/libs/restyle/xp_style_commands.h"
 #include "runtime/window/unit_type.h"
 #include "runtime/window/window_type.h"
-#include "tests/libs/libs_runtime.h"
+#include "tests/libs/libs_program.h"
 
 namespace nx {
 namespace {

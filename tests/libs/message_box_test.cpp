@@ -7,7 +7,7 @@
 
 #include "runtime/core/gates.h"
 #include "runtime/libs/commands/core_commands.h"
-#include "tests/libs/libs_runtime.h"
+#include "tests/libs/libs_program.h"
 #include "tests/support/dialog_watch.h"
 #include "tests/support/dialogs.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runtime/libs/commands/core_commands.h"
-#include "tests/libs/libs_runtime.h"
+#include "tests/libs/libs_program.h"
 
 namespace nx {
 namespace {

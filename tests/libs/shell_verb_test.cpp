@@ -9,7 +9,7 @@
 
 #include "runtime/core/gates.h"
 #include "runtime/libs/commands/os_ui_commands.h"
-#include "tests/libs/libs_runtime.h"
+#include "tests/libs/libs_program.h"
 #include "tests/support/test_paths.h"
 
 namespace nx {
@@ -43,21 +43,12 @@ class ShellVerbTest : public ::testing::Test {
     DeleteFileA(report_.c_str());
     ArgSlot result = nx::Gates().CallLibraryCommand(kOsUiPosition, &CmdRunShellVerb, count, args);
     EXPECT_EQ(result.kind, kKindNone) << "no result value";
-    std::map<std::string, std::string> fields;
     DWORD start = GetTickCount();
     while (!nxtest::FileExists(report_)) {
-      if (GetTickCount() - start > 20000) return fields;
+      if (GetTickCount() - start > 20000) return {};
       Sleep(20);
     }
-    std::string text = nxtest::ReadWholeFile(report_);
-    for (std::size_t pos = 0; pos < text.size();) {
-      std::size_t end = text.find('\n', pos);
-      std::string line = text.substr(pos, end - pos);
-      std::size_t eq = line.find('=');
-      if (eq != std::string::npos) fields[line.substr(0, eq)] = line.substr(eq + 1);
-      pos = end == std::string::npos ? text.size() : end + 1;
-    }
-    return fields;
+    return nxtest::ReadReportFields(report_);
   }
 
   nxtest::TempFolder temp_;

@@ -18,47 +18,7 @@
 #include "tests/robustness/template_mutations.h"
 #include "tests/support/dialogs.h"
 #include "tests/support/probe_arguments.h"
-
-extern "C" const char nx_event_entries[] asm("nx_event_entries");
-extern "C" const std::uint32_t nx_event_entry_count asm("nx_event_entry_count");
-
-// The installer template's procedures, by their entry names: this program only shows the
-// window, so each does nothing.
-extern "C" {
-nx::ProcResult NX_STDCALL OnWindowCreated() asm("nx_OnWindowCreated");
-nx::ProcResult NX_STDCALL OnAgreeClicked() asm("nx_OnAgreeClicked");
-nx::ProcResult NX_STDCALL OnInstallClicked() asm("nx_OnInstallClicked");
-nx::ProcResult NX_STDCALL OnBrowseClicked() asm("nx_OnBrowseClicked");
-nx::ProcResult NX_STDCALL OnChangeFolderReleased(nx::Word, nx::Word,
-                                                 nx::Word) asm("nx_OnChangeFolderReleased");
-nx::ProcResult NX_STDCALL OnQuitClicked() asm("nx_OnQuitClicked");
-nx::ProcResult NX_STDCALL OnProgressTick() asm("nx_OnProgressTick");
-nx::ProcResult NX_STDCALL OnCloseRequested() asm("nx_OnCloseRequested");
-}
-nx::ProcResult NX_STDCALL OnWindowCreated() {
-  return {0, 0};
-}
-nx::ProcResult NX_STDCALL OnAgreeClicked() {
-  return {0, 0};
-}
-nx::ProcResult NX_STDCALL OnInstallClicked() {
-  return {0, 0};
-}
-nx::ProcResult NX_STDCALL OnBrowseClicked() {
-  return {0, 0};
-}
-nx::ProcResult NX_STDCALL OnChangeFolderReleased(nx::Word, nx::Word, nx::Word) {
-  return {0, 0};
-}
-nx::ProcResult NX_STDCALL OnQuitClicked() {
-  return {0, 0};
-}
-nx::ProcResult NX_STDCALL OnProgressTick() {
-  return {0, 0};
-}
-nx::ProcResult NX_STDCALL OnCloseRequested() {
-  return {0, 0};
-}
+#include "tests/support/window_program.h"
 
 namespace {
 
@@ -124,14 +84,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR command_line, int) {
   if (HANDLE watcher = CreateThread(nullptr, 0, &WatchDialogs, nullptr, 0, nullptr)) {
     CloseHandle(watcher);
   }
-  g_header = {};
-  g_header.run_mode = 3;
-  g_header.id_seed = 111968;
-  g_header.code_base = reinterpret_cast<nx::Word>(nx_event_entries);
-  g_header.templates = g_segment.data();
-  g_header.templates_length = static_cast<std::uint32_t>(g_segment.size());
-  g_header.library_count = nx::kLibraryCount;
-  g_header.libraries = nx::kLibraryTable;
-  g_header.event_entry_count = nx_event_entry_count;
+  g_header =
+      nxtest::WindowProgramHeader(g_segment.data(), static_cast<std::uint32_t>(g_segment.size()),
+                                  nx::kLibraryCount, nx::kLibraryTable);
   return nx::Application::Get().Run(g_header, &StartProcedure, &nx::WindowManager::Get());
 }

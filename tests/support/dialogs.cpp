@@ -1,40 +1,9 @@
 #include "tests/support/dialogs.h"
 
 namespace nxtest {
-namespace {
-
-struct Search {
-  DWORD pid;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectDialogOf(HWND hwnd, LPARAM lp) {
-  auto* s = reinterpret_cast<Search*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid == s->pid && IsWindowVisible(hwnd) && ClassName(hwnd) == "#32770")
-    s->found.push_back(hwnd);
-  return TRUE;
-}
-
-}  // namespace
-
-std::string WindowText(HWND hwnd) {
-  char buffer[2048] = {};
-  GetWindowTextA(hwnd, buffer, sizeof buffer);
-  return buffer;
-}
-
-std::string ClassName(HWND hwnd) {
-  char buffer[256] = {};
-  GetClassNameA(hwnd, buffer, sizeof buffer);
-  return buffer;
-}
 
 std::vector<HWND> VisibleDialogs(DWORD pid) {
-  Search s = {pid, {}};
-  EnumWindows(CollectDialogOf, reinterpret_cast<LPARAM>(&s));
-  return s.found;
+  return VisibleTopWindows(pid, "#32770");
 }
 
 HWND WaitForDialog(DWORD pid, DWORD timeout_ms) {

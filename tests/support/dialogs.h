@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process_windows.h"
+
 namespace nxtest {
 
 // The first visible top-level dialog (class "#32770") of process `pid` that appears within
@@ -15,9 +17,6 @@ HWND WaitForDialog(DWORD pid, DWORD timeout_ms = 20000);
 
 // The visible top-level dialogs of process `pid` now, in enumeration order.
 std::vector<HWND> VisibleDialogs(DWORD pid);
-
-std::string WindowText(HWND hwnd);
-std::string ClassName(HWND hwnd);
 
 // The message text of a message box: the static control that holds text.
 std::string MessageBoxText(HWND dialog);

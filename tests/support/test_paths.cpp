@@ -89,4 +89,17 @@ std::string ProgramManifest(const std::string& program) {
   return manifest;
 }
 
+std::map<std::string, std::string> ReadReportFields(const std::string& path) {
+  std::map<std::string, std::string> fields;
+  std::string text = ReadWholeFile(path);
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = text.find('\n', pos);
+    std::string line = text.substr(pos, end - pos);
+    std::size_t eq = line.find('=');
+    if (eq != std::string::npos) fields[line.substr(0, eq)] = line.substr(eq + 1);
+    pos = end == std::string::npos ? text.size() : end + 1;
+  }
+  return fields;
+}
+
 }  // namespace nxtest

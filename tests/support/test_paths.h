@@ -1,6 +1,7 @@
 // Places tests work in.
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace nxtest {
@@ -26,6 +27,9 @@ class TempFolder {
 bool FileExists(const std::string& path);
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
+// The `name=value` lines of a report file a helper program wrote (other lines are skipped);
+// empty when there is none.
+std::map<std::string, std::string> ReadReportFields(const std::string& path);
 
 // The process manifest (resource type 24, id 1) a program file carries; empty when it has none
 // or cannot be read.

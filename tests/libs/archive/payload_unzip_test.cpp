@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/libs/archive/archive_runtime.h"
+#include "tests/libs/archive/unzip_calls.h"
 #include "tests/support/test_paths.h"
 
 namespace nxtest {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/libs/archive/archive_runtime.h"
+#include "tests/libs/archive/unzip_calls.h"
 #include "tests/libs/archive/zip_builder.h"
 #include "tests/support/test_paths.h"
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "runtime/core/wnd.h"
-#include "runtime/units/archive_unit.h"
 #include "runtime/libs/archive/zip_reader.h"
+#include "runtime/units/archive_unit.h"
 #include "runtime/window/unit_interface.h"
 #include "runtime/window/window_manager.h"
-#include "tests/libs/archive/archive_runtime.h"
+#include "tests/libs/archive/unzip_calls.h"
 #include "tests/libs/archive/zip_builder.h"
 #include "tests/support/test_paths.h"
 

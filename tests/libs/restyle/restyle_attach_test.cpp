@@ -9,7 +9,7 @@
 
 #include "runtime/libs/restyle/control_look.h"
 #include "runtime/libs/restyle/restyle_kinds.h"
-#include "tests/libs/restyle/restyle_runtime.h"
+#include "tests/libs/restyle/look_helpers.h"
 
 namespace nxtest {
 namespace {
@@ -19,7 +19,7 @@ class Restyle : public ::testing::Test {
   void TearDown() override {
     SetLook(0);
     for (HWND c : made_) DestroyWindow(c);
-    Pump();
+    PumpFor(60);
   }
   HWND Make(const char* cls, const char* text, DWORD style, HWND parent = nullptr) {
     HWND c = MakeControl(cls, text, style, 10, 10 + 30 * static_cast<int>(made_.size() % 10), 120,

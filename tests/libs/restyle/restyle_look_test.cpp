@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "tests/libs/restyle/restyle_runtime.h"
+#include "tests/libs/restyle/look_helpers.h"
 
 namespace nxtest {
 namespace {
@@ -33,7 +33,7 @@ class RestyleLook : public ::testing::Test {
     SetLook(0);
     for (HWND c : made_) DestroyWindow(c);
     SetCursorPos(0, 0);
-    Pump();
+    PumpFor(60);
   }
   HWND Make(const char* cls, const char* text, DWORD style, int x, int y, int w, int h,
             DWORD ex_style = 0) {
@@ -86,18 +86,18 @@ TEST_F(RestyleLook, PushButtonStatesInSchemeThree) {
   RECT r;
   GetWindowRect(button, &r);
   SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  Pump(200);
+  PumpFor(200);
   EXPECT_TRUE(ColourNear(PixelAt(button, kW / 2, 2), 0xCFF0FFu));  // hot: gradient 1
   SetCursorPos(0, 0);
-  Pump(400);
+  PumpFor(400);
   EXPECT_TRUE(ColourNear(PixelAt(button, kW / 2, 2), 0xFFFFFFu));  // left again
 
   SendMessageA(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-  Pump();
+  PumpFor(60);
   EXPECT_TRUE(ColourNear(PixelAt(button, kW / 2, 2), 0xFFE7CEu));  // default: gradient 3
 
   EnableWindow(button, FALSE);
-  Pump();
+  PumpFor(60);
   EXPECT_EQ(PixelAt(button, kW / 2, 2), 0xEAF4F5u);
   EXPECT_EQ(PixelAt(button, kW / 2, 1), FaceMinus(0x202020));
 }
@@ -108,7 +108,7 @@ TEST_F(RestyleLook, CheckBoxEditFieldAndGroupBox) {
   EXPECT_EQ(PixelAt(check, 0, 6), 0x845118u);  // the box's frame, at the top left
   EXPECT_EQ(PixelAt(check, 6, 0), 0x845118u);
   SendMessageA(check, BM_SETCHECK, BST_CHECKED, 0);
-  Pump();
+  PumpFor(60);
   EXPECT_EQ(PixelAt(check, 6, 7), 0x21A221u);  // the middle stroke of the check mark
   EXPECT_EQ(PixelAt(check, 4, 4), 0xF7F7F7u);  // the checked centre around it
 
@@ -119,7 +119,7 @@ TEST_F(RestyleLook, CheckBoxEditFieldAndGroupBox) {
   // Made read-only later: it acts read-only, its frame stays as it was attached ...
   SendMessageA(edit, EM_SETREADONLY, TRUE, 0);
   RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
-  Pump();
+  PumpFor(60);
   EXPECT_EQ(PixelAt(edit, 1, 12), GetSysColor(COLOR_WINDOW));
   // ... until it is attached again.
   ASSERT_EQ(SetLook(3), 1);

@@ -10,7 +10,7 @@
 
 #include "runtime/libs/restyle/restyle_caption.h"
 #include "runtime/libs/restyle/restyle_state.h"
-#include "tests/libs/restyle/restyle_runtime.h"
+#include "tests/libs/restyle/look_helpers.h"
 
 namespace nxtest {
 namespace {
@@ -132,7 +132,7 @@ TEST(RestyleStates, CommonHandlerKeepsFocusEnablingAndHovering) {
     EXPECT_EQ(nx::CommonState(&r, c.msg, c.wp, c.lp), c.action) << c.what;
     EXPECT_EQ(r.state, c.after) << c.what;
   }
-  Pump();  // the leave notice the tracking asked for
+  PumpFor(60);  // the leave notice the tracking asked for
 }
 
 TEST(RestyleCaption, AlignmentCodeFromTheButtonStyle) {

@@ -8,42 +8,42 @@
 
 #include "runtime/core/wnd.h"
 #include "runtime/libs/restyle/control_look.h"
-#include "tests/libs/restyle/restyle_runtime.h"
+#include "tests/libs/restyle/look_helpers.h"
 
 namespace nxtest {
 namespace {
 
 class RestyleUnits : public ::testing::Test {
  protected:
-  void SetUp() override { ClickedUnits().clear(); }
+  void SetUp() override { ForgetEvents(); }
   void TearDown() override {
     SetLook(0);
-    UnloadTestWindow(kEarlyWindow);
-    UnloadTestWindow(kLateWindow);
+    UnloadWindow(kEarlyWindow);
+    UnloadWindow(kLateWindow);
   }
   static void Click(HWND button) {
     SendMessageA(button, BM_CLICK, 0, 0);
-    Pump(30);
+    PumpFor(30);
   }
 };
 
 TEST_F(RestyleUnits, ButtonsFromBeforeAndAfterTheCallAreRestyledAndStillClick) {
-  ASSERT_TRUE(LoadTestWindow(kEarlyWindow));
-  HWND early = UnitHandle(kEarlyWindow, kEarlyButton);
+  ASSERT_TRUE(LoadWindow(kEarlyWindow));
+  HWND early = HandleOf(kEarlyWindow, kEarlyButton);
   ASSERT_NE(early, nullptr);
   WNDPROC early_own = ProcedureOf(early);  // the runtime's subclass
 
   ASSERT_EQ(SetLook(3), 1);
-  ASSERT_TRUE(LoadTestWindow(kLateWindow));
-  HWND late = UnitHandle(kLateWindow, kLateButton);
+  ASSERT_TRUE(LoadWindow(kLateWindow));
+  HWND late = HandleOf(kLateWindow, kLateButton);
   ASSERT_NE(late, nullptr);
   WNDPROC late_own = ProcedureOf(late);  // the runtime subclassed it after the hook did
 
   for (std::uint32_t unit : {kEarlyButton, kEarlyCheckBox, kEarlyEdit}) {
-    EXPECT_TRUE(nx::IsRestyled(UnitHandle(kEarlyWindow, unit))) << std::hex << unit;
+    EXPECT_TRUE(nx::IsRestyled(HandleOf(kEarlyWindow, unit))) << std::hex << unit;
   }
   for (std::uint32_t unit : {kLateButton, kLateCheckBox, kLateEdit}) {
-    EXPECT_TRUE(nx::IsRestyled(UnitHandle(kLateWindow, unit))) << std::hex << unit;
+    EXPECT_TRUE(nx::IsRestyled(HandleOf(kLateWindow, unit))) << std::hex << unit;
   }
   EXPECT_EQ(ProcedureOf(early), nx::RestyleWindowProcedure());
   EXPECT_NE(late_own, nx::RestyleWindowProcedure());
@@ -55,7 +55,8 @@ TEST_F(RestyleUnits, ButtonsFromBeforeAndAfterTheCallAreRestyledAndStillClick) {
 
   Click(early);
   Click(late);
-  EXPECT_EQ(ClickedUnits(), (std::vector<std::uint32_t>{kEarlyButton, kLateButton}));
+  EXPECT_TRUE(EventsAre({{kEarlyWindow, kEarlyButton, "OnLookButtonClicked"},
+                         {kLateWindow, kLateButton, "OnLookButtonClicked"}}));
 
   EXPECT_NE(SetLook(0), 0);
   EXPECT_EQ(ProcedureOf(early), early_own);
@@ -66,29 +67,31 @@ TEST_F(RestyleUnits, ButtonsFromBeforeAndAfterTheCallAreRestyledAndStillClick) {
   EXPECT_NE(PixelAt(late, 50, 1), 0x743C00u);
   Click(early);
   Click(late);
-  EXPECT_EQ(ClickedUnits(),
-            (std::vector<std::uint32_t>{kEarlyButton, kLateButton, kEarlyButton, kLateButton}));
+  EXPECT_TRUE(EventsAre({{kEarlyWindow, kEarlyButton, "OnLookButtonClicked"},
+                         {kLateWindow, kLateButton, "OnLookButtonClicked"},
+                         {kEarlyWindow, kEarlyButton, "OnLookButtonClicked"},
+                         {kLateWindow, kLateButton, "OnLookButtonClicked"}}));
 
   // The late controls keep the look's procedure in their chain, passing messages on, until they
   // are destroyed: then the runtime hears of it and the list lets them go.
-  UnloadTestWindow(kLateWindow);
-  EXPECT_EQ(UnitHandle(kLateWindow, kLateButton), nullptr);
+  UnloadWindow(kLateWindow);
+  EXPECT_EQ(HandleOf(kLateWindow, kLateButton), nullptr);
   EXPECT_EQ(nx::RestyleRecordCount(), 0u);
 }
 
 TEST_F(RestyleUnits, UnitsDestroyedWhileRestyledLeaveTheRuntimeAndTheList) {
-  ASSERT_TRUE(LoadTestWindow(kEarlyWindow));
+  ASSERT_TRUE(LoadWindow(kEarlyWindow));
   ASSERT_EQ(SetLook(3), 1);
-  ASSERT_TRUE(LoadTestWindow(kLateWindow));
+  ASSERT_TRUE(LoadWindow(kLateWindow));
   std::size_t with_both = nx::RestyleRecordCount();
 
-  UnloadTestWindow(kLateWindow);  // restyle procedure below the runtime's
-  EXPECT_EQ(UnitHandle(kLateWindow, kLateButton), nullptr);
-  EXPECT_EQ(UnitHandle(kLateWindow, kLateEdit), nullptr);
+  UnloadWindow(kLateWindow);  // restyle procedure below the runtime's
+  EXPECT_EQ(HandleOf(kLateWindow, kLateButton), nullptr);
+  EXPECT_EQ(HandleOf(kLateWindow, kLateEdit), nullptr);
   EXPECT_EQ(nx::RestyleRecordCount(), with_both - 3);
 
-  UnloadTestWindow(kEarlyWindow);  // restyle procedure above the runtime's
-  EXPECT_EQ(UnitHandle(kEarlyWindow, kEarlyButton), nullptr);
+  UnloadWindow(kEarlyWindow);  // restyle procedure above the runtime's
+  EXPECT_EQ(HandleOf(kEarlyWindow, kEarlyButton), nullptr);
   EXPECT_EQ(nx::RestyleRecordCount(), with_both - 6);
 }
 

@@ -9,7 +9,7 @@
 #include "runtime/window/font_value.h"
 #include "runtime/window/unit_interface.h"
 #include "runtime/window/window_manager.h"
-#include "tests/units/controls/controls_runtime.h"
+#include "tests/units/controls/controls_windows.h"
 #include "tests/units/controls/test_pictures.h"
 
 namespace nxtest {
@@ -206,10 +206,10 @@ TEST_F(ButtonTest, APictureThatCannotBeDecodedIsDroppedAndTheTextShows) {
 
 TEST_F(ButtonTest, ARealClickRaisesEventZeroOnce) {
   ClickOn(HandleOf(kMainWindow, kFullButton));
-  ASSERT_TRUE(PumpUntil([] { return CallCount("OnButtonClicked") > 0; }));
+  ASSERT_TRUE(PumpUntil([] { return EventCount("OnButtonClicked") > 0; }));
   PumpFor(100);
-  EXPECT_EQ(CallCount("OnButtonClicked"), 1);
-  EXPECT_EQ(Calls().size(), 1u) << "no other procedure ran";
+  EXPECT_TRUE(EventsAre({{kMainWindow, kFullButton, "OnButtonClicked"}}))
+      << "once, and no other procedure ran";
 }
 
 TEST_F(ButtonTest, SpaceOnTheFocusedButtonClicksIt) {
@@ -217,9 +217,9 @@ TEST_F(ButtonTest, SpaceOnTheFocusedButtonClicksIt) {
   SetFocus(button);
   ASSERT_TRUE(PumpUntil([&] { return GetFocus() == button; }));
   PressKey(VK_SPACE);
-  ASSERT_TRUE(PumpUntil([] { return CallCount("OnButtonClicked") > 0; }));
+  ASSERT_TRUE(PumpUntil([] { return EventCount("OnButtonClicked") > 0; }));
   PumpFor(100);
-  EXPECT_EQ(CallCount("OnButtonClicked"), 1);
+  EXPECT_EQ(EventCount("OnButtonClicked"), 1);
 }
 
 TEST_F(ButtonTest, EnterRaisesTheDefaultButtonsClickWhereverTheFocusIs) {
@@ -228,15 +228,15 @@ TEST_F(ButtonTest, EnterRaisesTheDefaultButtonsClickWhereverTheFocusIs) {
   } cases[] = {{kDefaultButton}, {kPlainButton}, {kEdit}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.focused);
-    Calls().clear();
+    ForgetEvents();
     HWND focus = HandleOf(kMainWindow, c.focused);
     SetFocus(focus);
     ASSERT_TRUE(PumpUntil([&] { return GetFocus() == focus; }));
     PressKey(VK_RETURN);
-    ASSERT_TRUE(PumpUntil([] { return CallCount("OnDefaultClicked") > 0; }));
+    ASSERT_TRUE(PumpUntil([] { return EventCount("OnDefaultClicked") > 0; }));
     PumpFor(100);
-    EXPECT_EQ(CallCount("OnDefaultClicked"), 1);
-    EXPECT_EQ(CallCount("OnPlainClicked"), 0);
+    EXPECT_EQ(EventCount("OnDefaultClicked"), 1);
+    EXPECT_EQ(EventCount("OnPlainClicked"), 0);
   }
 }
 
@@ -250,8 +250,8 @@ TEST_F(ButtonTest, ADisabledButtonTakesNoClickAndNoEnter) {
   PumpUntil([&] { return GetFocus() == plain; });
   PressKey(VK_RETURN);
   PumpFor(300);
-  EXPECT_EQ(CallCount("OnButtonClicked"), 0);
-  EXPECT_EQ(CallCount("OnDefaultClicked"), 0);
+  EXPECT_EQ(EventCount("OnButtonClicked"), 0);
+  EXPECT_EQ(EventCount("OnDefaultClicked"), 0);
 }
 
 }  // namespace

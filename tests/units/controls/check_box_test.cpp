@@ -5,7 +5,7 @@
 #include "runtime/units/check_box.h"
 #include "runtime/window/unit_interface.h"
 #include "runtime/window/window_manager.h"
-#include "tests/units/controls/controls_runtime.h"
+#include "tests/units/controls/controls_windows.h"
 #include "tests/units/controls/test_pictures.h"
 
 namespace nxtest {
@@ -33,12 +33,12 @@ class CheckBoxTest : public ::testing::Test {
 
   // Clicks the box and waits for its procedure; returns the state the procedure read.
   nx::Word ClickAndRead() {
-    std::size_t before = Calls().size();
+    std::size_t before = RecordedEvents().size();
     ClickOn(box_);
-    EXPECT_TRUE(PumpUntil([&] { return Calls().size() > before; }));
+    EXPECT_TRUE(PumpUntil([&] { return RecordedEvents().size() > before; }));
     PumpFor(50);
-    EXPECT_EQ(Calls().size(), before + 1) << "one event per click";
-    return Calls().empty() ? 99 : Calls().back().args.at(0);
+    EXPECT_EQ(RecordedEvents().size(), before + 1) << "one event per click";
+    return RecordedEvents().empty() ? 99 : RecordedEvents().back().args.at(0);
   }
 
   HWND box_ = nullptr;
@@ -137,10 +137,9 @@ TEST_F(CheckBoxTest, SpaceTogglesTheFocusedBoxAndRaisesItsEvent) {
   SetFocus(box_);
   ASSERT_TRUE(PumpUntil([&] { return GetFocus() == box_; }));
   PressKey(VK_SPACE);
-  ASSERT_TRUE(PumpUntil([] { return CallCount("OnCheckClicked") > 0; }));
+  ASSERT_TRUE(PumpUntil([] { return EventCount("OnCheckClicked") > 0; }));
   PumpFor(50);
-  EXPECT_EQ(CallCount("OnCheckClicked"), 1);
-  EXPECT_EQ(Calls().back().args.at(0), 0u);
+  EXPECT_TRUE(EventsAre({{kMainWindow, kCheck, "OnCheckClicked", {0}}}));
   EXPECT_EQ(ReadInt(kCheck, nx::kCheckBoxChecked), 0);
 }
 
@@ -153,7 +152,7 @@ TEST_F(CheckBoxTest, WritingCheckedSetsTheControlOnlyForOne) {
     EXPECT_EQ(SendMessageA(box_, BM_GETCHECK, 0, 0), state);
     EXPECT_EQ(ReadInt(kCheck, nx::kCheckBoxChecked), state == BST_CHECKED ? 1 : 0);
   }
-  EXPECT_EQ(CallCount("OnCheckClicked"), 0) << "a procedure's write is no click";
+  EXPECT_EQ(EventCount("OnCheckClicked"), 0) << "a procedure's write is no click";
 }
 
 TEST_F(CheckBoxTest, ItsColoursAreThoseOfItsProperties) {

@@ -12,7 +12,7 @@
 #include "runtime/window/font_value.h"
 #include "runtime/window/unit_interface.h"
 #include "runtime/window/window_manager.h"
-#include "tests/units/controls/controls_runtime.h"
+#include "tests/units/controls/controls_windows.h"
 
 namespace nxtest {
 namespace {
@@ -142,20 +142,20 @@ TEST_F(EditBoxTest, ALongChineseContentRoundTripsAndRaisesEventZeroOnce) {
   EXPECT_EQ(ReadText(kEdit, nx::kEditContent), text);
   EXPECT_EQ(SendMessageA(edit_, EM_LINELENGTH, 0, 0), 3202)
       << "the control holds one character per two bytes";
-  EXPECT_EQ(CallCount("OnEditChanged"), 1);
+  EXPECT_EQ(EventCount("OnEditChanged"), 1);
   WriteText(kEdit, nx::kEditContent, "");
   EXPECT_EQ(ReadText(kEdit, nx::kEditContent), "");
-  EXPECT_EQ(CallCount("OnEditChanged"), 2);
+  EXPECT_EQ(EventCount("OnEditChanged"), 2);
 }
 
 TEST_F(EditBoxTest, TypingChangesTheContentAndRaisesEventZero) {
   WriteText(kEdit, nx::kEditContent, "");
-  Calls().clear();
+  ForgetEvents();
   Focus(edit_);
   TypeText("ab中文");
   ASSERT_TRUE(PumpUntil([] { return ReadText(kEdit, nx::kEditContent) == "ab中文"; }))
       << "got " << ReadText(kEdit, nx::kEditContent);
-  EXPECT_EQ(CallCount("OnEditChanged"), 4) << "one change per character";
+  EXPECT_EQ(EventCount("OnEditChanged"), 4) << "one change per character";
 }
 
 TEST_F(EditBoxTest, TheInputModeDropsCharactersItDoesNotTake) {
@@ -196,10 +196,10 @@ TEST_F(EditBoxTest, LeavingTheBoxNormalisesTheTextByInputMode) {
     WriteInt(kNumberEdit, nx::kEditInputMode, c.mode);
     WriteText(kNumberEdit, nx::kEditContent, c.typed);
     Focus(number);
-    Calls().clear();
+    ForgetEvents();
     Focus(edit_);
     EXPECT_EQ(ReadText(kNumberEdit, nx::kEditContent), c.shown);
-    EXPECT_EQ(CallCount("OnNumberChanged"), std::string(c.typed) == c.shown ? 0 : 1);
+    EXPECT_EQ(EventCount("OnNumberChanged"), std::string(c.typed) == c.shown ? 0 : 1);
   }
 }
 
@@ -356,7 +356,8 @@ TEST_F(EditBoxTest, AMultiLineBoxKeepsEnterForItsNewLines) {
   TypeText("二");
   ASSERT_TRUE(PumpUntil([] { return ReadText(kMultiEdit, nx::kEditContent) == "一\r\n二"; }))
       << "got " << ReadText(kMultiEdit, nx::kEditContent);
-  EXPECT_EQ(CallCount("OnDefaultClicked"), 0) << "Enter went to the box, not to the default button";
+  EXPECT_EQ(EventCount("OnDefaultClicked"), 0)
+      << "Enter went to the box, not to the default button";
 }
 
 TEST_F(EditBoxTest, TheSpinSitsAgainstTheRightEdgeAndFollowsTheBox) {
@@ -411,7 +412,7 @@ TEST_F(EditBoxTest, TheAutomaticSpinStepsWithinItsRangeAndWraps) {
   }
   EXPECT_EQ(GetFocus(), box);
   EXPECT_EQ(ReadInt(kAutoSpinEdit, nx::kEditSelectionLength), 1) << "the new value selected";
-  EXPECT_EQ(CallCount("OnAutoSpinChanged"), 5);
+  EXPECT_EQ(EventCount("OnAutoSpinChanged"), 5);
 }
 
 TEST_F(EditBoxTest, TheManualSpinRaisesEventOneAndLeavesTheText) {
@@ -421,17 +422,18 @@ TEST_F(EditBoxTest, TheManualSpinRaisesEventOneAndLeavesTheText) {
   RECT r;
   GetWindowRect(spin, &r);
   ClickAt({(r.left + r.right) / 2, r.top + 3});
-  ASSERT_TRUE(PumpUntil([] { return CallCount("OnManualSpin") == 1; }));
+  ASSERT_TRUE(PumpUntil([] { return EventCount("OnManualSpin") == 1; }));
   ClickAt({(r.left + r.right) / 2, r.bottom - 3});
-  ASSERT_TRUE(PumpUntil([] { return CallCount("OnManualSpin") == 2; }));
-  EXPECT_EQ(static_cast<std::int32_t>(Calls()[0].args.at(0)), 1);
-  EXPECT_EQ(static_cast<std::int32_t>(Calls()[1].args.at(0)), -1);
+  ASSERT_TRUE(PumpUntil([] { return EventCount("OnManualSpin") == 2; }));
+  ASSERT_EQ(RecordedEvents().size(), 2u) << "the spin's clicks raised nothing else";
+  EXPECT_EQ(static_cast<std::int32_t>(RecordedEvents()[0].args.at(0)), 1);
+  EXPECT_EQ(static_cast<std::int32_t>(RecordedEvents()[1].args.at(0)), -1);
   EXPECT_EQ(ReadText(kManualSpinEdit, nx::kEditContent), "7");
   // A disabled box's spin reports nothing (its arrows are disabled with it).
   WriteInt(kManualSpinEdit, 6, 1);
   ClickAt({(r.left + r.right) / 2, r.top + 3});
   PumpFor(200);
-  EXPECT_EQ(CallCount("OnManualSpin"), 2);
+  EXPECT_EQ(EventCount("OnManualSpin"), 2);
 }
 
 TEST_F(EditBoxTest, SpinRangeWritesReachTheSpin) {

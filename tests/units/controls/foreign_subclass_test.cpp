@@ -12,7 +12,7 @@
 #include "runtime/units/button.h"
 #include "runtime/units/check_box.h"
 #include "runtime/units/edit_box.h"
-#include "tests/units/controls/controls_runtime.h"
+#include "tests/units/controls/controls_windows.h"
 #include "tests/units/controls/test_pictures.h"
 
 namespace nxtest {
@@ -85,9 +85,9 @@ class ForeignSubclass : public ::testing::Test {
 
   static void ExpectInputStillWorks() {
     ClickOn(HandleOf(kMainWindow, kFullButton));
-    ASSERT_TRUE(PumpUntil([] { return CallCount("OnButtonClicked") == 1; }));
+    ASSERT_TRUE(PumpUntil([] { return EventCount("OnButtonClicked") == 1; }));
     ClickOn(HandleOf(kMainWindow, kCheck));
-    ASSERT_TRUE(PumpUntil([] { return CallCount("OnCheckClicked") == 1; }));
+    ASSERT_TRUE(PumpUntil([] { return EventCount("OnCheckClicked") == 1; }));
     EXPECT_EQ(ReadInt(kCheck, nx::kCheckBoxChecked), 0);
     HWND edit = HandleOf(kMainWindow, kEdit);
     SetFocus(edit);
@@ -137,7 +137,7 @@ TEST_F(ForeignSubclass, UnderTheControlRestyling) {
   EXPECT_TRUE(nx::IsRestyled(HandleOf(kMainWindow, kPlainButton)));
   EXPECT_TRUE(nx::IsRestyled(HandleOf(kMainWindow, kMultiEdit)));
   ClickOn(HandleOf(kMainWindow, kPlainButton));
-  EXPECT_TRUE(PumpUntil([] { return CallCount("OnPlainClicked") == 1; }));
+  EXPECT_TRUE(PumpUntil([] { return EventCount("OnPlainClicked") == 1; }));
   for (std::uint32_t unit : {kFullButton, kCheck, kEdit, kPlainButton, kMultiEdit}) {
     ExpectGoneAfterDestroy(unit);
   }

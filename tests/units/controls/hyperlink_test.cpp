@@ -11,7 +11,7 @@
 #include "runtime/window/window_manager.h"
 #include "tests/support/import_patch.h"
 #include "tests/support/test_paths.h"
-#include "tests/units/controls/controls_runtime.h"
+#include "tests/units/controls/controls_windows.h"
 
 namespace nxtest {
 namespace {
@@ -90,17 +90,8 @@ class HyperlinkTest : public ::testing::Test {
 
   // What the probe was started with; empty when it did not run within `wait_ms`.
   std::map<std::string, std::string> ProbeReport(DWORD wait_ms = 20000) {
-    std::map<std::string, std::string> fields;
-    if (!PumpUntil([&] { return FileExists(report_); }, wait_ms)) return fields;
-    std::string text = ReadWholeFile(report_);
-    for (std::size_t pos = 0; pos < text.size();) {
-      std::size_t end = text.find('\n', pos);
-      std::string line = text.substr(pos, end - pos);
-      std::size_t eq = line.find('=');
-      if (eq != std::string::npos) fields[line.substr(0, eq)] = line.substr(eq + 1);
-      pos = end == std::string::npos ? text.size() : end + 1;
-    }
-    return fields;
+    if (!PumpUntil([&] { return FileExists(report_); }, wait_ms)) return {};
+    return ReadReportFields(report_);
   }
 
   HWND link_ = nullptr;

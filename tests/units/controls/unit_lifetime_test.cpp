@@ -12,7 +12,7 @@
 #include "runtime/units/check_box.h"
 #include "runtime/units/edit_box.h"
 #include "tests/support/freed_memory_traps.h"
-#include "tests/units/controls/controls_runtime.h"
+#include "tests/units/controls/controls_windows.h"
 #include "tests/units/controls/test_pictures.h"
 
 namespace nxtest {
@@ -43,15 +43,15 @@ TEST_F(UnitLifetime, AButtonOrCheckBoxRebuiltByItsOwnClickKeepsItsNewControl) {
     ResetWindows();
     ASSERT_TRUE(ShowMainWindow());
     const std::vector<std::uint8_t> picture = SolidBmp(12, 8, RGB(255, 0, 0));
-    g_procedure_action = [&](const std::string& procedure) {
-      if (procedure == c.procedure && CallCount(procedure) == 1) {
+    ReactToEvents([&](const EventCall& call) {
+      if (call.procedure == c.procedure && EventCount(call.procedure) == 1) {
         WriteBytes(c.unit, c.picture, picture);  // a new picture needs a new control
       }
-    };
+    });
     HWND before = HandleOf(kMainWindow, c.unit);
     ASSERT_NE(before, nullptr);
     ClickOn(before);
-    ASSERT_TRUE(PumpUntil([&] { return CallCount(c.procedure) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return EventCount(c.procedure) == 1; }));
     PumpFor(50);
 
     HWND after = HandleOf(kMainWindow, c.unit);
@@ -61,7 +61,7 @@ TEST_F(UnitLifetime, AButtonOrCheckBoxRebuiltByItsOwnClickKeepsItsNewControl) {
     EXPECT_NE(after, before);
     EXPECT_EQ(ReadBytes(c.unit, c.picture), picture);
     ClickOn(after);
-    EXPECT_TRUE(PumpUntil([&] { return CallCount(c.procedure) == 2; }))
+    EXPECT_TRUE(PumpUntil([&] { return EventCount(c.procedure) == 2; }))
         << "the new control's clicks reach the procedure";
   }
 }
@@ -84,16 +84,16 @@ TEST_F(UnitLifetime, AnEditBoxRebuiltByItsOwnChangeEventKeepsItsNewControl) {
     ResetWindows();
     ASSERT_TRUE(ShowMainWindow());
     std::int32_t changed = (ReadInt(kEdit, c.property) + 1) % c.choices;
-    g_procedure_action = [&](const std::string& procedure) {
-      if (procedure == "OnEditChanged" && CallCount(procedure) == 1) {
+    ReactToEvents([&](const EventCall& call) {
+      if (call.procedure == "OnEditChanged" && EventCount(call.procedure) == 1) {
         WriteInt(kEdit, c.property, changed);
       }
-    };
+    });
     HWND before = HandleOf(kMainWindow, kEdit);
     ASSERT_NE(before, nullptr);
     ClickOn(before);
     TypeText("a");
-    ASSERT_TRUE(PumpUntil([] { return CallCount("OnEditChanged") >= 1; }));
+    ASSERT_TRUE(PumpUntil([] { return EventCount("OnEditChanged") >= 1; }));
     PumpFor(50);
 
     HWND after = HandleOf(kMainWindow, kEdit);
@@ -102,10 +102,10 @@ TEST_F(UnitLifetime, AnEditBoxRebuiltByItsOwnChangeEventKeepsItsNewControl) {
     ASSERT_NE(after, nullptr);
     EXPECT_NE(after, before);
     EXPECT_EQ(ReadInt(kEdit, c.property), changed);
-    int calls = CallCount("OnEditChanged");
+    int calls = EventCount("OnEditChanged");
     ClickOn(after);
     TypeText("b");
-    EXPECT_TRUE(PumpUntil([&] { return CallCount("OnEditChanged") > calls; }))
+    EXPECT_TRUE(PumpUntil([&] { return EventCount("OnEditChanged") > calls; }))
         << "the new control's changes reach the procedure";
   }
 }
@@ -116,13 +116,13 @@ TEST_F(UnitLifetime, ASpinStepWhoseChangeEventEndsTheWindowTouchesNothingAfterwa
   ASSERT_NE(box, nullptr);
   HWND spin = GetDlgItem(GetParent(box), GetDlgCtrlID(box) + 4);
   ASSERT_NE(spin, nullptr);
-  g_procedure_action = [&](const std::string& procedure) {
-    if (procedure == "OnAutoSpinChanged") DestroyWindow(window);
-  };
+  ReactToEvents([&](const EventCall& call) {
+    if (call.procedure == "OnAutoSpinChanged") DestroyWindow(window);
+  });
   RECT r;
   GetWindowRect(spin, &r);
   ClickAt({(r.left + r.right) / 2, r.top + 3});
-  ASSERT_TRUE(PumpUntil([] { return CallCount("OnAutoSpinChanged") == 1; }));
+  ASSERT_TRUE(PumpUntil([] { return EventCount("OnAutoSpinChanged") == 1; }));
   PumpFor(50);
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(HandleOf(kMainWindow, 0), nullptr);

@@ -5,50 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "resources/installer_template.h"
-#include "runtime/core/application.h"
-#include "runtime/core/gates.h"
 #include "runtime/libs/library_table.h"
 #include "runtime/window/window_manager.h"
-#include "tests/units/display/unit_test_helpers.h"
-
-extern "C" const char nx_event_entries[] asm("nx_event_entries");
-extern "C" const std::uint32_t nx_event_entry_count asm("nx_event_entry_count");
-
-extern "C" {
-nx::ProcResult NX_STDCALL OnWindowCreated() asm("nx_OnWindowCreated");
-nx::ProcResult NX_STDCALL OnAgreeClicked() asm("nx_OnAgreeClicked");
-nx::ProcResult NX_STDCALL OnInstallClicked() asm("nx_OnInstallClicked");
-nx::ProcResult NX_STDCALL OnBrowseClicked() asm("nx_OnBrowseClicked");
-nx::ProcResult NX_STDCALL OnChangeFolderReleased(nx::Word, nx::Word,
-                                                 nx::Word) asm("nx_OnChangeFolderReleased");
-nx::ProcResult NX_STDCALL OnQuitClicked() asm("nx_OnQuitClicked");
-nx::ProcResult NX_STDCALL OnProgressTick() asm("nx_OnProgressTick");
-nx::ProcResult NX_STDCALL OnCloseRequested() asm("nx_OnCloseRequested");
-}
-nx::ProcResult NX_STDCALL OnWindowCreated() {
-  return {0, 0};
-}
-nx::ProcResult NX_STDCALL OnAgreeClicked() {
-  return {0, 0};
-}
-nx::ProcResult NX_STDCALL OnInstallClicked() {
-  return {0, 0};
-}
-nx::ProcResult NX_STDCALL OnBrowseClicked() {
-  return {0, 0};
-}
-nx::ProcResult NX_STDCALL OnChangeFolderReleased(nx::Word, nx::Word, nx::Word) {
-  return {0, 0};
-}
-nx::ProcResult NX_STDCALL OnQuitClicked() {
-  return {0, 0};
-}
-nx::ProcResult NX_STDCALL OnProgressTick() {
-  return {0, 0};
-}
-nx::ProcResult NX_STDCALL OnCloseRequested() {
-  return {0, 0};
-}
+#include "tests/support/live_windows.h"
+#include "tests/support/unit_properties.h"
+#include "tests/support/window_program.h"
 
 namespace nxtest {
 namespace {
@@ -61,27 +22,11 @@ constexpr COLORREF kHeadBlue = RGB(0, 136, 255);  // the heading label's 0x00FF8
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kTextBlue = RGB(0, 0, 255);  // "安装目录："
 
-nx::ProgramHeader MakeHeader() {
-  nx::ProgramHeader header = {};
-  header.run_mode = 3;
-  header.code_base = reinterpret_cast<nx::Word>(nx_event_entries);
-  header.event_entry_count = nx_event_entry_count;
-  header.templates = nx::InstallerTemplateSegment().data();
-  header.templates_length = static_cast<std::uint32_t>(nx::InstallerTemplateSegment().size());
-  header.library_count = nx::kLibraryCount;
-  header.libraries = nx::kLibraryTable;
-  return header;
-}
-const nx::ProgramHeader kHeader = MakeHeader();
-
-class InstallerEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    nx::Application::Get().Attach(kHeader, &nx::WindowManager::Get());
-    nx::Gates().CallHelper(nx::kHelperInitialize, 0, 0, 0, 0, 0, 0);
-  }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new InstallerEnvironment);
+const bool kAttached = RunInProcess(
+    {WindowProgramHeader(nx::InstallerTemplateSegment().data(),
+                         static_cast<std::uint32_t>(nx::InstallerTemplateSegment().size()),
+                         nx::kLibraryCount, nx::kLibraryTable, 0),
+     &nx::WindowManager::Get()});
 
 class InstallerLook : public ::testing::Test {
  protected:

@@ -7,7 +7,7 @@
 #include "runtime/units/label.h"
 #include "tests/support/dialogs.h"
 #include "tests/units/display/display_fixtures.h"
-#include "tests/units/display/display_runtime.h"
+#include "tests/units/display/display_windows.h"
 
 namespace nxtest {
 namespace {
@@ -69,7 +69,7 @@ TEST_F(LabelTest, TheTemplateBlockReadsBackThroughThePropertyGate) {
   EXPECT_EQ(ReadInt(kFullLabel, P(nx::kLabelFrameColour1)), 0x010203);
   EXPECT_EQ(ReadInt(kFullLabel, P(nx::kLabelFrameColour2)), 0x040506);
   EXPECT_EQ(ReadInt(kFullLabel, P(nx::kLabelFrameColour3)), 0x070809);
-  EXPECT_EQ(ReadText(kFullLabel, P(nx::kLabelFont), 6), "宋体");
+  EXPECT_EQ(ReadFontFace(kFullLabel, P(nx::kLabelFont)), "宋体");
   EXPECT_EQ(static_cast<std::int32_t>(
                 nx::Gates().ReadProperty(kMainWindow, kFullLabel, P(nx::kLabelFont), 1)),
             1)

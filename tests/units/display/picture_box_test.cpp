@@ -6,7 +6,7 @@
 #include "runtime/units/picture_box.h"
 #include "tests/support/dialogs.h"
 #include "tests/units/display/display_fixtures.h"
-#include "tests/units/display/display_runtime.h"
+#include "tests/units/display/display_windows.h"
 
 namespace nxtest {
 namespace {

@@ -7,7 +7,7 @@
 #include "runtime/core/wnd.h"
 #include "runtime/units/shape_box.h"
 #include "tests/support/dialogs.h"
-#include "tests/units/display/display_runtime.h"
+#include "tests/units/display/display_windows.h"
 
 namespace nxtest {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/units/timer_unit.h"
-#include "tests/units/display/display_runtime.h"
+#include "tests/units/display/display_windows.h"
 
 namespace nxtest {
 namespace {
@@ -16,21 +16,22 @@ class TimerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetWindows();
-    g_ticks = 0;
+    ForgetEvents();
     ASSERT_TRUE(LoadWindow(kMainWindow));
   }
   void TearDown() override { ResetWindows(); }
 
   static int TicksDuring(DWORD ms) {
-    g_ticks = 0;
+    ForgetEvents();
     PumpFor(ms);
-    return g_ticks;
+    return EventCount("OnTick");
   }
 };
 
 TEST_F(TimerTest, TheIntervalFromTheTemplateStartsItAtCreation) {
   EXPECT_EQ(ReadInt(kTicker, kInterval), 40);
-  EXPECT_TRUE(PumpUntil([] { return g_ticks >= 5; })) << "five ticks of 40 ms within five seconds";
+  EXPECT_TRUE(PumpUntil([] { return EventCount("OnTick") >= 5; }))
+      << "five ticks of 40 ms within five seconds";
   HWND timer = HandleOf(kMainWindow, kTicker);
   EXPECT_FALSE(IsWindowVisible(timer)) << "a timer is never shown";
   WriteInt(kTicker, 5, 1);
@@ -42,7 +43,7 @@ TEST_F(TimerTest, IntervalZeroStopsItAndANewIntervalStartsItAgain) {
   EXPECT_EQ(ReadInt(kTicker, kInterval), 0);
   EXPECT_EQ(TicksDuring(300), 0);
   WriteInt(kTicker, kInterval, 20);
-  EXPECT_TRUE(PumpUntil([] { return g_ticks >= 3; }));
+  EXPECT_TRUE(PumpUntil([] { return EventCount("OnTick") >= 3; }));
 }
 
 TEST_F(TimerTest, ANegativeIntervalIsStoredAsZeroAndStopsIt) {
@@ -59,7 +60,8 @@ TEST_F(TimerTest, WritingTheSameIntervalDoesNotRestartTheCount) {
   WriteInt(kTicker, kInterval, 40);
   EXPECT_EQ(TicksDuring(400), 0);
   WriteInt(kTicker, kInterval, 30);
-  EXPECT_TRUE(PumpUntil([] { return g_ticks >= 1; })) << "a different interval restarts it";
+  EXPECT_TRUE(PumpUntil([] { return EventCount("OnTick") >= 1; }))
+      << "a different interval restarts it";
 }
 
 }  // namespace

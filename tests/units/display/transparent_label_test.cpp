@@ -6,7 +6,7 @@
 #include "runtime/units/picture_box.h"
 #include "runtime/units/transparent_label.h"
 #include "tests/units/display/display_fixtures.h"
-#include "tests/units/display/display_runtime.h"
+#include "tests/units/display/display_windows.h"
 
 namespace nxtest {
 namespace {
@@ -58,7 +58,7 @@ bool SamePoints(const std::vector<POINT>& a, const std::vector<POINT>& b) {
 TEST_F(TransparentLabelTest, TheTemplateBlockReadsBackThroughThePropertyGate) {
   EXPECT_EQ(ReadText(kFullTransLabel, P(nx::kTransText)), "甲透明标签");
   EXPECT_EQ(ReadInt(kFullTransLabel, P(nx::kTransEffect)), 3);
-  EXPECT_EQ(ReadText(kFullTransLabel, P(nx::kTransFont), 6), "新宋体");
+  EXPECT_EQ(ReadFontFace(kFullTransLabel, P(nx::kTransFont)), "新宋体");
   EXPECT_EQ(static_cast<std::int32_t>(
                 nx::Gates().ReadProperty(kMainWindow, kFullTransLabel, P(nx::kTransFont), 2)),
             1)

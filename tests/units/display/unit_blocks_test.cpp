@@ -17,7 +17,7 @@
 #include "runtime/units/transparent_label.h"
 #include "runtime/window/unit_interface.h"
 #include "runtime/window/window_manager.h"
-#include "tests/units/display/display_runtime.h"
+#include "tests/units/display/display_windows.h"
 
 namespace nxtest {
 namespace {
@@ -101,8 +101,8 @@ TEST_F(UnitBlocks, UnitsWithoutABlockStartFromTheirDefaults) {
     EXPECT_EQ(ReadInt(c.unit, c.property, kDefaultsWindow), c.expected)
         << std::hex << c.unit << std::dec << " property " << c.property;
   }
-  EXPECT_EQ(ReadText(0x16000201, 8, -1, kDefaultsWindow), "标签");
-  EXPECT_EQ(ReadText(0x16000205, 8, -1, kDefaultsWindow), "透明标签");
+  EXPECT_EQ(ReadText(0x16000201, 8, kDefaultsWindow), "标签");
+  EXPECT_EQ(ReadText(0x16000205, 8, kDefaultsWindow), "透明标签");
   EXPECT_TRUE(ReadBytes(0x16000201, 15, kDefaultsWindow).empty()) << "the default GUI font";
   EXPECT_TRUE(ReadBytes(0x16000202, 10, kDefaultsWindow).empty());
 }
@@ -111,16 +111,16 @@ TEST_F(UnitBlocks, BlocksOfEarlierVersionsLoadAndAreHandedBackAtTheCurrentVersio
   constexpr std::uint32_t kOlderWindow = 0x52010003;
   ASSERT_TRUE(LoadWindow(kOlderWindow));
   // The fields the earlier versions hold are read; the later ones keep their defaults.
-  EXPECT_EQ(ReadText(0x16000301, 8, -1, kOlderWindow), "旧标签");
+  EXPECT_EQ(ReadText(0x16000301, 8, kOlderWindow), "旧标签");
   EXPECT_EQ(ReadInt(0x16000301, 16, kOlderWindow), 0x0000FF);
   EXPECT_EQ(ReadInt(0x16000301, 25, kOlderWindow), 1);
-  EXPECT_EQ(ReadText(0x16000301, 27, -1, kOlderWindow), "");
-  EXPECT_EQ(ReadText(0x16000301, 28, -1, kOlderWindow), "");
+  EXPECT_EQ(ReadText(0x16000301, 27, kOlderWindow), "");
+  EXPECT_EQ(ReadText(0x16000301, 28, kOlderWindow), "");
   EXPECT_EQ(ReadInt(0x16000302, 11, kOlderWindow), 1);
   EXPECT_EQ(ReadInt(0x16000302, 12, kOlderWindow), 0);
-  EXPECT_EQ(ReadText(0x16000302, 13, -1, kOlderWindow), "");
+  EXPECT_EQ(ReadText(0x16000302, 13, kOlderWindow), "");
   EXPECT_EQ(ReadInt(0x16000303, 9, kOlderWindow), 2);
-  EXPECT_EQ(ReadText(0x16000305, 8, -1, kOlderWindow), "旧透明");
+  EXPECT_EQ(ReadText(0x16000305, 8, kOlderWindow), "旧透明");
   EXPECT_EQ(ReadInt(0x16000305, 12, kOlderWindow), 1);
 
   struct Case {
@@ -163,7 +163,7 @@ std::vector<Value> OwnProperties(std::uint32_t unit, const nx::TypeDescriptor& t
         values.emplace_back(ReadBytes(unit, p));
         break;
       case nx::kPropFont: {
-        std::string font = ReadText(unit, p, 6);  // face, then size, bold, italic, underline
+        std::string font = ReadFontFace(unit, p);  // face, then size, bold, italic, underline
         for (std::int32_t member : {5, 1, 2, 4}) {
           font += "/" + std::to_string(nx::Gates().ReadProperty(kMainWindow, unit, p, member));
         }
@@ -212,8 +212,9 @@ TEST_F(UnitBlocks, AUnitRebuiltFromItsBlockKeepsItsState) {
     EXPECT_EQ(OwnProperties(c.unit, c.type), before) << std::hex << c.unit;
   }
   EXPECT_EQ(ReadText(kFullLabel, 8), "改过的");
-  g_ticks = 0;
-  EXPECT_TRUE(PumpUntil([] { return g_ticks >= 2; })) << "the rebuilt timer runs at its interval";
+  ForgetEvents();
+  EXPECT_TRUE(PumpUntil([] { return EventCount("OnTick") >= 2; }))
+      << "the rebuilt timer runs at its interval";
 }
 
 void Collect(std::string_view text, void* context) {

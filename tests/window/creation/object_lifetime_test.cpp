@@ -12,12 +12,14 @@
 #include "runtime/window/window_manager.h"
 #include "tests/support/freed_memory_traps.h"
 #include "tests/window/creation/test_units.h"
-#include "tests/window/creation/window_test_runtime.h"
+#include "tests/window/creation/test_windows.h"
 
 namespace nxtest {
 namespace {
 
 constexpr std::int32_t kStartPosition = 18;  // of the window item
+// What a box's event hands its procedure for a released button.
+const std::vector<nx::Word> kReleased = {3};
 
 class ObjectLifetime : public ::testing::Test {
  protected:
@@ -53,24 +55,28 @@ TEST_F(ObjectLifetime, AUnitRebuiltByItsOwnEventKeepsItsNewObjectAndItsEvents) {
     ResetWindows();
     ASSERT_EQ(Load(kLifeWindow), 0u);
     std::uint32_t colour = Colour(unit);
-    g_life_box_action = [unit](std::uint32_t source, nx::Word why) {
-      if (source == unit && why == 3) Write(kLifeWindow, unit, kBoxRebuild, 1);
-    };
+    ReactToEvents([unit](const EventCall& call) {
+      if (call.procedure == "OnLifeBoxEvent" && call.unit == unit && call.args == kReleased) {
+        Write(kLifeWindow, unit, kBoxRebuild, 1);
+      }
+    });
     HWND before = HandleOf(kLifeWindow, unit);
     ASSERT_NE(before, nullptr);
     ReleaseButtonOn(before);  // the procedure rebuilds the unit inside its button-up
     PumpFor(30);
-    ASSERT_EQ(CallCount("OnLifeBoxEvent"), 1);
+    ASSERT_EQ(EventCount("OnLifeBoxEvent"), 1);
 
     HWND after = HandleOf(kLifeWindow, unit);
     ASSERT_NE(after, nullptr) << "the old object's last message emptied the new object's slot";
     EXPECT_NE(after, before);
     EXPECT_FALSE(IsWindow(before));
     EXPECT_EQ(Colour(unit), colour) << "the new control answers its own properties";
-    g_life_box_action = nullptr;
+    ReactToEvents(nullptr);
+    ForgetEvents();
     ReleaseButtonOn(after);
     PumpFor(30);
-    EXPECT_EQ(CallCount("OnLifeBoxEvent"), 2) << "the new control's events reach the procedure";
+    EXPECT_TRUE(EventsAre({{kLifeWindow, unit, "OnLifeBoxEvent", kReleased}}))
+        << "the new control's events reach the procedure";
   }
 }
 
@@ -93,10 +99,10 @@ TEST_F(ObjectLifetime, RebuildingAContainerKeepsTheUnitsInsideIt) {
   GetWindowRect(child_after, &placed_after);
   EXPECT_TRUE(EqualRect(&placed_before, &placed_after));
   EXPECT_EQ(Colour(kChildOfContainer), 0x00008000u);
+  ForgetEvents();
   ReleaseButtonOn(child_after);
   PumpFor(30);
-  ASSERT_EQ(CallCount("OnLifeBoxEvent"), 1);
-  EXPECT_EQ(Calls().back().args, (std::vector<nx::Word>{3}));
+  EXPECT_TRUE(EventsAre({{kLifeWindow, kChildOfContainer, "OnLifeBoxEvent", kReleased}}));
 }
 
 TEST_F(ObjectLifetime, AUnitWhoseControlIsRefusedAfterItsFirstMessagesIsDeletedOnce) {
@@ -115,11 +121,11 @@ TEST_F(ObjectLifetime, AnEventOfTheWindowsShowingThatEndsItEndsTheLoadQuietly) {
     SCOPED_TRACE(event);
     ResetWindows();
     std::string name = event;
-    g_life_action = [name] {
-      if (Calls().back().name == name) DestroyWindow(HandleOf(kLifeWindow, 0));
-    };
+    ReactToEvents([name](const EventCall& call) {
+      if (call.procedure == name) DestroyWindow(HandleOf(kLifeWindow, 0));
+    });
     EXPECT_EQ(Load(kLifeWindow), 0u) << "the load itself succeeded";
-    EXPECT_EQ(CallCount(event), 1);
+    EXPECT_EQ(EventCount(event), 1);
     EXPECT_EQ(HandleOf(kLifeWindow, 0), nullptr);
     EXPECT_EQ(nx::WindowManager::Get().LoadedWindowCount(), 0);
   }
@@ -132,7 +138,9 @@ TEST_F(ObjectLifetime, ARestoreThatEndsTheWindowEndsTheStartPositionChange) {
   ShowWindow(window, SW_MINIMIZE);
   PumpFor(30);
   ASSERT_TRUE(IsIconic(window));
-  g_life_action = [] { DestroyWindow(HandleOf(kLifeWindow, 0)); };
+  ReactToEvents([](const EventCall& call) {
+    if (call.procedure != "OnLifeBoxEvent") DestroyWindow(HandleOf(kLifeWindow, 0));
+  });
   // Start position 1 restores the minimized window, then centres it.
   Write(kLifeWindow, 0, kStartPosition, 1);
   PumpFor(30);
@@ -158,9 +166,10 @@ TEST_F(ObjectLifetime, ALoadWithAnotherModeLeavesTheLiveWindowAndItsUnitsAlone) 
   }
   EXPECT_EQ(windows_titled, 1) << "no second window over the first one's slots";
   // The first window's units still work.
+  ForgetEvents();
   ReleaseButtonOn(child);
   PumpFor(30);
-  EXPECT_EQ(CallCount("OnLifeBoxEvent"), 1);
+  EXPECT_TRUE(EventsAre({{kLifeWindow, kChildOfContainer, "OnLifeBoxEvent", kReleased}}));
 }
 
 }  // namespace

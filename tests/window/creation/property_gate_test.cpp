@@ -9,7 +9,7 @@
 #include "runtime/window/font_value.h"
 #include "runtime/window/window_manager.h"
 #include "tests/window/creation/test_units.h"
-#include "tests/window/creation/window_test_runtime.h"
+#include "tests/window/creation/test_windows.h"
 
 namespace nxtest {
 namespace {

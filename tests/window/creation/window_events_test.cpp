@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "runtime/core/gates.h"
+#include "tests/support/user_input.h"
 #include "tests/window/creation/test_units.h"
-#include "tests/window/creation/window_test_runtime.h"
+#include "tests/window/creation/test_windows.h"
 
 namespace nxtest {
 namespace {
@@ -25,22 +26,6 @@ void SendKey(WORD key, bool shift = false) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-void ClickAt(POINT screen) {
-  int w = GetSystemMetrics(SM_CXSCREEN) - 1, h = GetSystemMetrics(SM_CYSCREEN) - 1;
-  INPUT in[3] = {};
-  for (INPUT& i : in) {
-    i.type = INPUT_MOUSE;
-    i.mi.dx = MulDiv(screen.x, 65535, w);
-    i.mi.dy = MulDiv(screen.y, 65535, h);
-  }
-  in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-  in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &in[0], sizeof(INPUT));
-  PumpFor(50);
-  SendInput(2, &in[1], sizeof(INPUT));
-}
-
 class WindowEvents : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,7 +35,7 @@ class WindowEvents : public ::testing::Test {
     ASSERT_NE(window_, nullptr);
     SetForegroundWindow(window_);
     ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window_; }));
-    Calls().clear();
+    ForgetEvents();
   }
   void TearDown() override { ResetWindows(); }
   HWND window_ = nullptr;
@@ -61,13 +46,10 @@ TEST_F(WindowEvents, ARealClickOnAUnitBindingMinus2CallsItWithCoordinatesAndKeyS
   RECT r;
   GetWindowRect(jia, &r);
   ClickAt({r.left + 25, r.top + 11});
-  ASSERT_TRUE(PumpUntil([] { return CallCount("OnReleased") == 1; }))
+  ASSERT_TRUE(PumpUntil([] { return EventCount("OnReleased") == 1; }))
       << "the procedure did not run";
-  const ProcedureCall& call = Calls().back();
-  ASSERT_EQ(call.args.size(), 3u);
-  EXPECT_EQ(call.args[0], 25u);
-  EXPECT_EQ(call.args[1], 11u);
-  EXPECT_EQ(call.args[2], 0u) << "no Ctrl, Shift or Alt";
+  // At (25, 11) of the unit, with no Ctrl, Shift or Alt.
+  EXPECT_TRUE(EventsAre({{kMainWindow, kBoxJia, "OnReleased", {25, 11, 0}}}));
 }
 
 TEST_F(WindowEvents, TabAndShiftTabMoveTheFocusInTabOrder) {
@@ -97,8 +79,7 @@ TEST_F(WindowEvents, UnitEventsAfterLoadingReachTheirProcedure) {
   const char* caption = "x";
   nx::Gates().WriteProperty(kMainWindow, kInnerBox, kBoxCaption, -1,
                             reinterpret_cast<nx::Word>(caption), 0);
-  ASSERT_EQ(CallCount("OnBoxEvent"), 1);
-  EXPECT_EQ(Calls().back().args, (std::vector<nx::Word>{2}));
+  EXPECT_TRUE(EventsAre({{kMainWindow, kInnerBox, "OnBoxEvent", {2}}}));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "tests/picture/picture_writers.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_paths.h"
-#include "tests/window/creation/window_test_runtime.h"
+#include "tests/window/creation/test_windows.h"
 
 namespace nxtest {
 namespace {
@@ -189,9 +189,8 @@ TEST_F(WindowLifecycle, AProcedureThatReturns0CancelsTheClose) {
   g_may_close_answer = 0;
   SendMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_TRUE(IsWindow(window));
-  ASSERT_EQ(Calls().size(), 2u);
-  EXPECT_STREQ(Calls()[0].name, "OnCloseRequested");
-  EXPECT_STREQ(Calls()[1].name, "OnMayClose");
+  EXPECT_TRUE(EventsAre({{kAskingWindow, kWindowItem, "OnCloseRequested"},
+                         {kAskingWindow, kWindowItem, "OnMayClose"}}));
   g_may_close_answer = 1;
   SendMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(window));
@@ -209,7 +208,7 @@ TEST_F(WindowLifecycle, EscClosesAWindowThatSaysSo) {
   keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
   SendInput(2, keys, sizeof(INPUT));
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); }));
-  EXPECT_EQ(CallCount("OnMayClose"), 1);
+  EXPECT_EQ(EventCount("OnMayClose"), 1);
 }
 
 // Seen from inside the modal loop, by a timer that then closes the modal window.

@@ -6,7 +6,7 @@
 #include "runtime/core/service.h"
 #include "tests/support/dialogs.h"
 #include "tests/window/creation/test_units.h"
-#include "tests/window/creation/window_test_runtime.h"
+#include "tests/window/creation/test_windows.h"
 
 namespace nxtest {
 namespace {
@@ -101,12 +101,11 @@ TEST_F(WindowLoading, LoadingTwiceActivatesTheFirstWindow) {
 
 TEST_F(WindowLoading, CreatedMovedAndResizedAreRaisedOnceEachAfterLoading) {
   ASSERT_NE(LoadMain(), nullptr);
-  ASSERT_GE(Calls().size(), 3u);
-  EXPECT_STREQ(Calls()[0].name, "OnCreated");
-  EXPECT_STREQ(Calls()[1].name, "OnMoved");
-  EXPECT_STREQ(Calls()[2].name, "OnResized");
+  EXPECT_TRUE(EventsBeginWith({{kMainWindow, kWindowItem, "OnCreated"},
+                               {kMainWindow, kWindowItem, "OnMoved"},
+                               {kMainWindow, kWindowItem, "OnResized"}}));
   // The boxes raise an event while they are created: it ran nothing.
-  EXPECT_EQ(CallCount("OnBoxEvent"), 0);
+  EXPECT_EQ(EventCount("OnBoxEvent"), 0);
 }
 
 TEST_F(WindowLoading, AnEventZeroProcedureThatClosesTheWindowSkipsMovedAndResized) {
@@ -114,9 +113,7 @@ TEST_F(WindowLoading, AnEventZeroProcedureThatClosesTheWindowSkipsMovedAndResize
   EXPECT_EQ(nx::RuntimeService(nx::kSvcLoadWindow, reinterpret_cast<nx::Word>(three), 0), 0u)
       << "the load itself succeeded";
   PumpFor(50);
-  EXPECT_EQ(CallCount("OnClosingCreated"), 1);
-  EXPECT_EQ(CallCount("OnClosingMoved"), 0);
-  EXPECT_EQ(CallCount("OnClosingResized"), 0);
+  EXPECT_TRUE(EventsAre({{kClosingWindow, kWindowItem, "OnClosingCreated"}}));
   EXPECT_EQ(HandleOf(kClosingWindow, 0), nullptr);
 }
 

@@ -10,7 +10,8 @@
 #include "runtime/window/window_manager.h"
 #include "tests/picture/picture_writers.h"
 #include "tests/support/screen_pixels.h"
-#include "tests/window/creation/window_test_runtime.h"
+#include "tests/support/live_windows.h"
+#include "tests/window/creation/test_windows.h"
 
 namespace nxtest {
 namespace {

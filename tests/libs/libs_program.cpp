@@ -1,31 +1,25 @@
-#include "tests/libs/libs_runtime.h"
+#include "tests/libs/libs_program.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "runtime/core/application.h"
 #include "runtime/core/gates.h"
 #include "runtime/libs/library_table.h"
+#include "tests/support/in_process_program.h"
 
 namespace nxtest {
 namespace {
 
-const nx::ProgramHeader kHeader = {
-    3, 0,       7000,    0, nullptr, 0, nullptr, 0, nx::kLibraryCount, nx::kLibraryTable,
-    0, nullptr, nullptr, 0,
-};
+nx::ProgramHeader Header() {
+  nx::ProgramHeader header = FinishedProgramHeader(7000);
+  header.library_count = nx::kLibraryCount;
+  header.libraries = nx::kLibraryTable;
+  return header;
+}
 
-class LibsRuntimeEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    nx::Application::Get().Attach(kHeader, &LibsWindows());
-    nx::Gates().CallHelper(nx::kHelperInitialize, 0, 0, 0, 0, 0, 0);
-  }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new LibsRuntimeEnvironment);
+const bool kAttached = RunInProcess({Header(), &LibsWindows()});
 
 }  // namespace
 

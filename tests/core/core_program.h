@@ -1,4 +1,6 @@
-// The runtime attached and initialised inside the test process, with a stub window system.
+// The core tests' program, attached and initialised inside the test process (harness:
+// tests/support/in_process_program.h): its constant segment and declared functions, on a stub
+// window system.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,13 @@
-// The runtime attached in-process to the display test windows and the program's own library
-// table, and the units and procedures of those windows.
+// The display test windows as the display tests see them: their windows and units. Their
+// procedures record every call (OnTick, the timer's; OnLabelEvent, which answers the sum of
+// its two integers); the harness loads the windows, reads the properties and the screen.
 #pragma once
 
 #include <cstdint>
 
-#include "tests/units/display/unit_test_helpers.h"
+#include "tests/support/event_recorder.h"
+#include "tests/support/live_windows.h"
+#include "tests/support/unit_properties.h"
 
 namespace nxtest {
 
@@ -24,8 +27,5 @@ inline constexpr std::uint32_t kCanvasTransLabel = 0x16000114;  // inside kBackd
 inline constexpr std::uint32_t kHoldingShape = 0x16000115;
 inline constexpr std::uint32_t kHoldingPicture = 0x16000116;
 inline constexpr std::uint32_t kSizedPicture = 0x16000117;  // display mode 3, client edge, logo
-
-// Calls of the timer procedure (OnTick); tests set it to 0 before they count.
-extern int g_ticks;
 
 }  // namespace nxtest

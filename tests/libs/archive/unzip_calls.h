@@ -1,5 +1,7 @@
-// The runtime attached in-process with the program's library table and the archive tests'
-// window, whose archive unit reports progress to a procedure that records what it saw.
+// The archive tests' program: the runtime attached in-process with the program's library table
+// and the archive tests' window (loaded before the first test), whose archive unit reports
+// progress to a procedure that records each call; the archive library's commands called as the
+// installer calls them.
 #pragma once
 
 #include <cstdint>
@@ -22,12 +24,13 @@ enum class ProgressAnswer {
   kFalseOnFirstCall,  // false on its first call, stop
 };
 
-// Percents the progress procedure received, in order, since the last Unzip.
-std::vector<std::int32_t>& Percents();
+// Percents the progress procedure received, in order, since the last Unzip (the recorded
+// OnArchiveProgress calls' argument).
+std::vector<std::int32_t> Percents();
 void SetProgressAnswer(ProgressAnswer answer);
 
 // Calls CmdUnzipToFolder through the library-command gate, as the installer does, with the
-// given texts (null passes a null text pointer). Clears Percents() first.
+// given texts (null passes a null text pointer). Forgets the recorded calls first.
 std::int32_t Unzip(const char* archive, const char* destination, std::uint32_t unit = kArchiveUnit);
 
 // What the archive library reports about the last Unzip, through its commands.

@@ -1,20 +1,19 @@
-#include "tests/libs/archive/archive_runtime.h"
+#include "tests/libs/archive/unzip_calls.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/core/application.h"
 #include "runtime/core/gates.h"
 #include "runtime/libs/commands/archive_commands.h"
 #include "runtime/libs/library_table.h"
 #include "runtime/window/window_manager.h"
+#include "tests/support/event_recorder.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_program.h"
 
 extern "C" {
 nx::ProcResult NX_STDCALL OnArchiveProgress(nx::Word percent) asm("nx_OnArchiveProgress");
 extern const unsigned char nx_archive_window_segment[];
 extern const std::uint32_t nx_archive_window_length;
-extern const char nx_event_entries[] asm("nx_event_entries");
-extern const std::uint32_t nx_event_entry_count asm("nx_event_entry_count");
 }
 
 namespace nxtest {
@@ -22,38 +21,21 @@ namespace {
 
 ProgressAnswer g_answer = ProgressAnswer::kNothing;
 
-nx::ProgramHeader MakeHeader() {
-  return {3,
-          0,
-          111968,
-          reinterpret_cast<nx::Word>(nx_event_entries),
-          nullptr,
-          0,
-          nx_archive_window_segment,
-          nx_archive_window_length,
-          nx::kLibraryCount,
-          nx::kLibraryTable,
-          0,
-          nullptr,
-          nullptr,
-          nx_event_entry_count};
-}
-const nx::ProgramHeader kHeader = MakeHeader();
-
-class ArchiveEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    nx::Application::Get().Attach(kHeader, &nx::WindowManager::Get());
-    nx::Gates().CallHelper(nx::kHelperInitialize, 0, 0, 0, 0, 0, 0);
-    ASSERT_TRUE(nx::WindowManager::Get().LoadWindow(kArchiveWindow, nullptr, 0));
-  }
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ArchiveEnvironment);
+const bool kAttached =
+    RunInProcess({WindowProgramHeader(nx_archive_window_segment, nx_archive_window_length,
+                                      nx::kLibraryCount, nx::kLibraryTable),
+                  &nx::WindowManager::Get(), nullptr, [] {
+                    ASSERT_TRUE(nx::WindowManager::Get().LoadWindow(kArchiveWindow, nullptr, 0));
+                  }});
 
 }  // namespace
 
-std::vector<std::int32_t>& Percents() {
-  static std::vector<std::int32_t> percents;
+std::vector<std::int32_t> Percents() {
+  std::vector<std::int32_t> percents;
+  for (const EventCall& call : RecordedEvents()) {
+    if (call.procedure == "OnArchiveProgress")
+      percents.push_back(static_cast<std::int32_t>(call.args.at(0)));
+  }
   return percents;
 }
 
@@ -62,7 +44,7 @@ void SetProgressAnswer(ProgressAnswer answer) {
 }
 
 std::int32_t Unzip(const char* archive, const char* destination, std::uint32_t unit) {
-  Percents().clear();
+  ForgetEvents();
   nx::ArgSlot args[3] = {nx::ArgSlot::Object(kArchiveWindow, unit, kArchiveType),
                          nx::ArgSlot::Text(archive), nx::ArgSlot::Text(destination)};
   nx::ArgSlot result = nx::Gates().CallLibraryCommand(4, &nx::CmdUnzipToFolder, 3, args);
@@ -107,13 +89,12 @@ std::string PayloadArchive() {
 }  // namespace nxtest
 
 nx::ProcResult NX_STDCALL OnArchiveProgress(nx::Word percent) {
-  auto& percents = nxtest::Percents();
-  percents.push_back(static_cast<std::int32_t>(percent));
+  nxtest::RecordEvent("OnArchiveProgress", {percent});
   switch (nxtest::g_answer) {
     case nxtest::ProgressAnswer::kTrue:
       return {1, 1};
     case nxtest::ProgressAnswer::kFalseOnFirstCall:
-      return {percents.size() == 1 ? 0u : 1u, 1};
+      return {nxtest::EventCount("OnArchiveProgress") == 1 ? 0u : 1u, 1};
     case nxtest::ProgressAnswer::kNothing:
       break;
   }

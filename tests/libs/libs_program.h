@@ -1,6 +1,7 @@
-// The runtime attached and initialised inside the test process with the program's library
-// table, so the libraries receive their service entry exactly as in the program, and a stub
-// window system whose loaded windows stand in for the program's windows.
+// The command library tests' program, attached and initialised inside the test process with the
+// program's library table (so the libraries receive their service entry exactly as in the
+// program) on a stub window system whose loaded windows stand in for the program's windows;
+// and the commands called as the program calls them.
 #pragma once
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "tests/core/in_process_runtime.h"
+#include "tests/core/core_program.h"
 
 #include <windows.h>
 
@@ -7,8 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/core/application.h"
-#include "runtime/core/gates.h"
+#include "tests/support/in_process_program.h"
 
 namespace nxtest {
 
@@ -41,23 +40,17 @@ const TestConstants* PlaceBeforeGuardPage() {
   return segment;
 }
 
-const nx::ProgramHeader& Header() {
-  static const nx::ProgramHeader header = {
-      3,       0, 5000,  0,      &ConstantSegment(), sizeof(TestConstants), nullptr, 0, 0,
-      nullptr, 6, kDlls, kNames, 0,
-  };
+nx::ProgramHeader Header() {
+  nx::ProgramHeader header = nxtest::FinishedProgramHeader(5000);
+  header.constants = &ConstantSegment();
+  header.constants_length = sizeof(TestConstants);
+  header.declared_count = 6;
+  header.declared_dlls = kDlls;
+  header.declared_names = kNames;
   return header;
 }
 
-class RuntimeEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    nx::Application::Get().Attach(Header(), &TestWindows());
-    nx::Gates().CallHelper(nx::kHelperInitialize, 0, 0, 0, 0, 0, 0);
-  }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
+const bool kAttached = RunInProcess({Header(), &TestWindows()});
 
 }  // namespace
 
