@@ -1,6 +1,5 @@
-// The window item's per-type block (unit type 1 of the core library), versions 1 to 6.
-// Fields in stored order; the property index of each is its number in the window type's
-// property table (the window layer's get and set functions use index - 8).
+// The window item's per-type block (unit type 1 of the core library), versions 0 to 6, and the
+// window type's own properties (indexes 8 to 31): both described once, by kWindowFields.
 #pragma once
 
 #include <cstdint>
@@ -8,40 +7,112 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/program_header.h"
+#include "runtime/window/block_fields.h"
+#include "runtime/window/own_property.h"
+
 namespace nx {
 
+// The window's own properties, by index - 8.
+enum WindowProperty : std::int32_t {
+  kWindowTitle = 0,
+  kWindowBorderStyle,  // 0-6
+  kWindowBackColour,
+  kWindowPicture,
+  kWindowPictureLayout,  // 0-3
+  kWindowSound,
+  kWindowSoundMode,  // 0-2
+  kWindowControlBox,
+  kWindowMaximizeBox,
+  kWindowMinimizeBox,
+  kWindowStartPosition,  // 0-3; read back as the window's state: 2 minimized, 3 maximized, else 0
+  kWindowCloseAllowed,
+  kWindowIcon,
+  kWindowEnterMovesFocus,
+  kWindowEscCloses,
+  kWindowF1OpensHelp,
+  kWindowHelpFile,
+  kWindowHelpTopic,
+  kWindowShowInTaskbar,  // acts at the next creation
+  kWindowDragAnywhere,
+  kWindowShape,  // 0-29
+  kWindowAlwaysOnTop,
+  kWindowKeepTitleActive,
+  kWindowClassName,  // acts at the next creation
+};
+
+// The per-type block; its fields, their order and defaults are kWindowFields.
 struct WindowProperties {
   static constexpr std::uint32_t kHighestVersion = 6;
 
-  // dwords, in stored order (since version 1 unless noted)
-  std::int32_t border_style = 2;                 // 9
-  std::int32_t picture_layout = 1;               // 12
-  std::uint32_t background_colour = 0xFF000000;  // 10: the default colour
-  std::int32_t maximize_box = 0;                 // 16
-  std::int32_t minimize_box = 1;                 // 17
-  std::int32_t control_box = 1;                  // 15
-  std::int32_t start_position = 1;               // 18
-  std::int32_t close_allowed = 1;                // 19
-  std::int32_t sound_play_mode = 0;              // 14
-  std::int32_t enter_moves_focus = 0;            // 21
-  std::int32_t esc_closes = 1;                   // 22
-  std::int32_t f1_opens_help = 0;                // 23
-  std::int32_t help_topic = 0;                   // 25
-  std::int32_t show_in_taskbar = 1;              // 26, since version 2
-  std::int32_t drag_anywhere = 0;                // 27, since 3
-  std::int32_t window_shape = 0;                 // 28, since 3
-  std::int32_t always_on_top = 0;                // 29, since 4
-  std::int32_t keep_title_active = 0;            // 30, since 5
-  // counted text, version 6 only
-  std::string class_name;  // 31
-  // byte arrays
-  std::vector<std::uint8_t> background_picture;  // 11
-  std::vector<std::uint8_t> icon;                // 20
-  std::vector<std::uint8_t> background_sound;    // 13
-  // counted texts
-  std::string title;      // 8
-  std::string help_file;  // 24
+  WindowProperties();  // the table's defaults
+  std::int32_t border_style{};
+  std::int32_t picture_layout{};
+  std::uint32_t background_colour{};
+  std::int32_t maximize_box{};
+  std::int32_t minimize_box{};
+  std::int32_t control_box{};
+  std::int32_t start_position{};
+  std::int32_t close_allowed{};
+  std::int32_t sound_play_mode{};
+  std::int32_t enter_moves_focus{};
+  std::int32_t esc_closes{};
+  std::int32_t f1_opens_help{};
+  std::int32_t help_topic{};
+  std::int32_t show_in_taskbar{};
+  std::int32_t drag_anywhere{};
+  std::int32_t window_shape{};
+  std::int32_t always_on_top{};
+  std::int32_t keep_title_active{};
+  std::string class_name;
+  std::vector<std::uint8_t> background_picture;
+  std::vector<std::uint8_t> icon;
+  std::vector<std::uint8_t> background_sound;
+  std::string title;
+  std::string help_file;
 };
+
+// Versions 0 to 6, written as 6: a version 0 block holds no field; the later dwords and the
+// class name came one version at a time, before the byte arrays and texts of version 1. The
+// switches are logicals: any written value other than 0 is stored as 1. The start position is
+// the window type's own: it reads back the window's live state.
+// clang-format off
+inline constexpr auto kWindowFields = FieldTableOf<WindowProperties>("window", WindowProperties::kHighestVersion, {
+    // member                                  template name         encoding, default  since  property (index, kind, clamp)
+    {&WindowProperties::border_style,         "border_style",       Dword(2),          1, Prop(OwnIndex(kWindowBorderStyle), kPropChoice, ClampUpTo(6))},
+    {&WindowProperties::picture_layout,       "picture_layout",     Dword(1),          1, Prop(OwnIndex(kWindowPictureLayout), kPropChoice, ClampUpTo(3))},
+    {&WindowProperties::background_colour,    "background_colour",  Dword(0xFF000000), 1, Prop(OwnIndex(kWindowBackColour), kPropBackColour)},
+    {&WindowProperties::maximize_box,         "maximize_box",       Dword(0),          1, Prop(OwnIndex(kWindowMaximizeBox), kPropLogical, kClampLogical)},
+    {&WindowProperties::minimize_box,         "minimize_box",       Dword(1),          1, Prop(OwnIndex(kWindowMinimizeBox), kPropLogical, kClampLogical)},
+    {&WindowProperties::control_box,          "control_box",        Dword(1),          1, Prop(OwnIndex(kWindowControlBox), kPropLogical, kClampLogical)},
+    {&WindowProperties::start_position,       "start_position",     Dword(1),          1, OwnProp(OwnIndex(kWindowStartPosition), kPropChoice)},
+    {&WindowProperties::close_allowed,        "close_allowed",      Dword(1),          1, Prop(OwnIndex(kWindowCloseAllowed), kPropLogical, kClampLogical)},
+    {&WindowProperties::sound_play_mode,      "sound_play_mode",    Dword(0),          1, Prop(OwnIndex(kWindowSoundMode), kPropChoice, ClampUpTo(2))},
+    {&WindowProperties::enter_moves_focus,    "enter_moves_focus",  Dword(0),          1, Prop(OwnIndex(kWindowEnterMovesFocus), kPropLogical, kClampLogical)},
+    {&WindowProperties::esc_closes,           "esc_closes",         Dword(1),          1, Prop(OwnIndex(kWindowEscCloses), kPropLogical, kClampLogical)},
+    {&WindowProperties::f1_opens_help,        "f1_opens_help",      Dword(0),          1, Prop(OwnIndex(kWindowF1OpensHelp), kPropLogical, kClampLogical)},
+    {&WindowProperties::help_topic,           "help_topic",         Dword(0),          1, Prop(OwnIndex(kWindowHelpTopic), kPropInt)},
+    {&WindowProperties::show_in_taskbar,      "show_in_taskbar",    Dword(1),          2, Prop(OwnIndex(kWindowShowInTaskbar), kPropLogical, kClampLogical)},
+    {&WindowProperties::drag_anywhere,        "drag_anywhere",      Dword(0),          3, Prop(OwnIndex(kWindowDragAnywhere), kPropLogical, kClampLogical)},
+    {&WindowProperties::window_shape,         "window_shape",       Dword(0),          3, Prop(OwnIndex(kWindowShape), kPropChoice, ClampUpTo(29))},
+    {&WindowProperties::always_on_top,        "always_on_top",      Dword(0),          4, Prop(OwnIndex(kWindowAlwaysOnTop), kPropLogical, kClampLogical)},
+    {&WindowProperties::keep_title_active,    "keep_title_active",  Dword(0),          5, Prop(OwnIndex(kWindowKeepTitleActive), kPropLogical, kClampLogical)},
+    {&WindowProperties::class_name,           "class_name",         Text(""),          6, Prop(OwnIndex(kWindowClassName), kPropText)},
+    {&WindowProperties::background_picture,   "background_picture", Bytes(),           1, Prop(OwnIndex(kWindowPicture), kPropPicture)},
+    {&WindowProperties::icon,                 "icon",               Bytes(),           1, Prop(OwnIndex(kWindowIcon), kPropIcon)},
+    {&WindowProperties::background_sound,     "background_sound",   Bytes(),           1, Prop(OwnIndex(kWindowSound), kPropSound)},
+    {&WindowProperties::title,                "title",              Text(""),          1, Prop(OwnIndex(kWindowTitle), kPropText)},
+    {&WindowProperties::help_file,            "help_file",          Text(""),          1, Prop(OwnIndex(kWindowHelpFile), kPropFileName)},
+});
+// clang-format on
+
+inline WindowProperties::WindowProperties() {
+  SetFieldDefaults(kWindowFields, this);
+}
+
+// The eight common properties, then the window's own 8 to 31.
+inline constexpr auto kWindowProperties = PropertyKindTable<kWindowFields>();
+inline constexpr std::int32_t kWindowPropertyCount = kWindowFields.PropertyCount();
 
 // Reads a window item's per-type block. Every field is reset to its default first, and fields
 // introduced after the block's version keep it; a missing or empty block gives all defaults.
