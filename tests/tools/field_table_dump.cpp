@@ -9,7 +9,13 @@
 #include "runtime/units/check_box.h"
 #include "runtime/units/edit_box.h"
 #include "runtime/units/hyperlink_box.h"
+#include "runtime/units/label.h"
+#include "runtime/units/picture_box.h"
+#include "runtime/units/shape_box.h"
+#include "runtime/units/timer_unit.h"
+#include "runtime/units/transparent_label.h"
 #include "runtime/window/block_fields.h"
+#include "runtime/window/window_properties.h"
 
 namespace {
 
@@ -23,7 +29,8 @@ void Print(const Table& table) {
       std::printf("required");
     } else if (f.value.encoding == nx::FieldEncoding::kText) {
       std::printf("text:");
-      for (const char* c = f.value.text; *c; ++c) std::printf("%02x", static_cast<unsigned char>(*c));
+      for (const char* c = f.value.text; *c; ++c)
+        std::printf("%02x", static_cast<unsigned char>(*c));
     } else if (f.IsNumber()) {
       std::printf("%lld", static_cast<long long>(f.value.number));
     } else {
@@ -40,5 +47,11 @@ int main() {
   Print(nx::kButtonFields);
   Print(nx::kEditBoxFields);
   Print(nx::kHyperlinkFields);
+  Print(nx::kWindowFields);
+  Print(nx::kLabelFields);
+  Print(nx::kPictureBoxFields);
+  Print(nx::kShapeBoxFields);
+  Print(nx::kTimerFields);
+  Print(nx::kTransparentLabelFields);
   return 0;
 }
