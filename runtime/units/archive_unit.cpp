@@ -3,13 +3,11 @@
 #include <windows.h>
 
 #include "runtime/core/handles.h"
+#include "runtime/window/unit_entry_points.h"
 #include "runtime/window/unit_interface.h"
 #include "runtime/window/unit_object.h"
 
 namespace nx {
-
-extern const std::array<PropertyDescriptor, kArchivePropertyCount> kArchiveProperties =
-    UnitPropertyTable();
 
 namespace {
 
@@ -19,7 +17,24 @@ constexpr int kArchiveBitmap = 104;  // the unit's design-time symbol, when the 
 
 class ArchiveUnit final : public UnitObject {
  public:
-  using UnitObject::UnitObject;
+  ArchiveUnit(std::uint32_t window_id, std::uint32_t unit_id, ArchiveBlock /*block*/)
+      : UnitObject(window_id, unit_id) {}
+
+  bool Create(DWORD style, HWND parent, UINT id, int left, int top, int width, int height) {
+    RegisterWndClass(kArchiveClass, CS_DBLCLKS, nullptr, nullptr);
+    return Wnd::Create(0, kArchiveClass, nullptr, style | WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER,
+                       left, top, width, height, parent,
+                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id))) != nullptr;
+  }
+
+  ArchiveBlock& Properties() { return block_; }
+
+  // The unit has no own properties: setting changes nothing (the template answers 0), reading
+  // gives nothing and an emptied value.
+  std::int32_t GetOwn(std::int32_t /*property*/, UnitValue* out) {
+    if (out) *out = {};
+    return 0;
+  }
 
  protected:
   LRESULT UnitProc(UINT msg, WPARAM wp, LPARAM lp) override {
@@ -49,52 +64,14 @@ class ArchiveUnit final : public UnitObject {
       }
     }
   }
+
+  ArchiveBlock block_;
 };
-
-Wnd* CreateArchiveUnit(const std::uint8_t* /*block*/, std::int32_t /*length*/, DWORD style,
-                       HWND parent, UINT control_id, HMENU /*menu*/, int left, int top, int width,
-                       int height, std::uint32_t window_id, std::uint32_t unit_id,
-                       std::uint32_t /*flag1*/, std::uint32_t /*flag2*/) {
-  Wnd::RegisterWndClass(kArchiveClass, CS_DBLCLKS, nullptr, nullptr);
-  auto* unit = new ArchiveUnit(window_id, unit_id);
-  if (!unit->Create(0, kArchiveClass, nullptr, style | WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER, left,
-                    top, width, height, parent,
-                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(control_id)))) {
-    delete unit;
-    return nullptr;
-  }
-  return unit;
-}
-
-// The unit has no own properties: setting changes nothing, reading gives nothing.
-std::int32_t SetArchiveProperty(Wnd* /*unit*/, std::int32_t /*index*/, const UnitValue& /*value*/) {
-  return 0;
-}
-
-std::int32_t GetArchiveProperty(Wnd* /*unit*/, std::int32_t /*index*/, UnitValue* out) {
-  if (out) *out = {};
-  return 0;
-}
-
-HGLOBAL GetArchiveBlock(Wnd* /*unit*/) {
-  return nullptr;
-}  // no per-type block
 
 }  // namespace
 
 void* ArchiveUnitInterface(std::int32_t code) {
-  switch (code) {
-    case kIfCreate:
-      return reinterpret_cast<void*>(&CreateArchiveUnit);
-    case kIfSetProperty:
-      return reinterpret_cast<void*>(&SetArchiveProperty);
-    case kIfGetBlock:
-      return reinterpret_cast<void*>(&GetArchiveBlock);
-    case kIfGetProperty:
-      return reinterpret_cast<void*>(&GetArchiveProperty);
-    default:
-      return nullptr;
-  }
+  return UnitInterface<ArchiveUnit, kArchiveFields>(code);
 }
 
 }  // namespace nx

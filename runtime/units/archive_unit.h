@@ -2,22 +2,27 @@
 // method, CmdUnzipToFolder, unpacks a ZIP file and reports progress through the unit's event 1.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "runtime/core/program_header.h"
+#include "runtime/window/block_fields.h"
 
 namespace nx {
 
 // The unit's event raised after every unpacked entry, with one argument: the percent done.
 inline constexpr std::int32_t kArchiveProgressEvent = 1;
 
-// The type's entry points by request code (1 create, 4 set, 5 block, 6 get).
+// The type's entry points by request code (1 create, 4 set, 5 block: none, 6 get).
 void* ArchiveUnitInterface(std::int32_t code);
 
+// The type has no per-type block: a table without fields, so its create function reads none
+// and request 5 hands none back.
+struct ArchiveBlock {};
+inline constexpr FieldTable<ArchiveBlock, 0, 0> kArchiveFields{"archive", 0, {}, {}};
+
 // The eight common properties only.
-inline constexpr std::int32_t kArchivePropertyCount = 8;
-extern const std::array<PropertyDescriptor, kArchivePropertyCount> kArchiveProperties;
+inline constexpr auto kArchiveProperties = PropertyKindTable<kArchiveFields>();
+inline constexpr std::int32_t kArchivePropertyCount = kArchiveFields.PropertyCount();
 
 // Never shown (bit 15) and raises events.
 inline constexpr TypeDescriptor kArchiveUnitType = {

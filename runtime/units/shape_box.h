@@ -4,10 +4,11 @@
 // come back to them through the framework's reflection.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "runtime/core/program_header.h"
+#include "runtime/window/block_fields.h"
+#include "runtime/window/own_property.h"
 
 namespace nx {
 
@@ -26,8 +27,38 @@ enum ShapeBoxProperty : std::int32_t {
   kShapeFillColour,  // 0xFF000000: not filled
 };
 
-inline constexpr std::int32_t kShapeBoxPropertyCount = 15;
-extern const std::array<PropertyDescriptor, kShapeBoxPropertyCount> kShapeBoxProperties;
+// The per-type block; its fields, their order and defaults are kShapeBoxFields.
+struct ShapeBoxBlock {
+  ShapeBoxBlock();  // the table's defaults
+  std::uint32_t background_colour{};
+  std::int32_t shape{};
+  std::int32_t edge{};
+  std::int32_t line_style{};
+  std::int32_t line_width{};
+  std::uint32_t line_colour{};
+  std::uint32_t fill_colour{};
+};
+
+// Version 0 or 1, written as 1.
+// clang-format off
+inline constexpr auto kShapeBoxFields = FieldTableOf<ShapeBoxBlock>("shape_box", 1, {
+    // member                            template name        encoding, default  since  property (index, kind, clamp)
+    {&ShapeBoxBlock::background_colour, "background_colour", Dword(0xFF000000), 0, Prop(OwnIndex(kShapeBackColour), kPropBackColour)},
+    {&ShapeBoxBlock::shape,             "shape",             Dword(0),          0, Prop(OwnIndex(kShapeShape), kPropChoice, ClampUpTo(7))},
+    {&ShapeBoxBlock::edge,              "edge",              Dword(0),          0, Prop(OwnIndex(kShapeEdge), kPropChoice, ClampUpTo(2))},
+    {&ShapeBoxBlock::line_style,        "line_style",        Dword(1),          0, Prop(OwnIndex(kShapeLineStyle), kPropChoice, ClampUpTo(5))},
+    {&ShapeBoxBlock::line_width,        "line_width",        Dword(1),          0, Prop(OwnIndex(kShapeLineWidth), kPropInt, kClampNotNegative)},
+    {&ShapeBoxBlock::line_colour,       "line_colour",       Dword(0),          0, Prop(OwnIndex(kShapeLineColour), kPropColour)},
+    {&ShapeBoxBlock::fill_colour,       "fill_colour",       Dword(0xFF000000), 0, Prop(OwnIndex(kShapeFillColour), kPropColour)},
+});
+// clang-format on
+
+inline ShapeBoxBlock::ShapeBoxBlock() {
+  SetFieldDefaults(kShapeBoxFields, this);
+}
+
+inline constexpr auto kShapeBoxProperties = PropertyKindTable<kShapeBoxFields>();
+inline constexpr std::int32_t kShapeBoxPropertyCount = kShapeBoxFields.PropertyCount();
 
 inline constexpr TypeDescriptor kShapeBoxType = {
     "外形框",

@@ -85,11 +85,13 @@ constexpr FieldDefault Text(const char* value) {
 }
 
 // What a written property value goes through before it is stored: nothing, a range 0..highest
-// (a value outside takes the nearer end), or "at least 0" of its low 32 bits.
+// (a value outside takes the nearer end), "at least 0" or "at least lowest" of its low 32 bits,
+// or a logical (any value other than 0 of its low 32 bits is 1).
 struct Clamp {
-  enum Kind : std::uint8_t { kNone, kRange, kNotNegative };
+  enum Kind : std::uint8_t { kNone, kRange, kNotNegative, kAtLeast, kLogical };
   Kind kind = kNone;
   std::int32_t highest = 0;
+  std::int32_t lowest = 0;  // kAtLeast
 
   constexpr std::int64_t Apply(std::int64_t v) const {
     switch (kind) {
@@ -97,6 +99,10 @@ struct Clamp {
         return std::clamp<std::int64_t>(v, 0, highest);
       case kNotNegative:
         return std::max<std::int32_t>(0, static_cast<std::int32_t>(v));
+      case kAtLeast:
+        return std::max<std::int32_t>(lowest, static_cast<std::int32_t>(v));
+      case kLogical:
+        return static_cast<std::int32_t>(v) != 0 ? 1 : 0;
       case kNone:
         break;
     }
@@ -109,6 +115,10 @@ inline constexpr Clamp kClampNotNegative{Clamp::kNotNegative, 0};
 constexpr Clamp ClampUpTo(std::int32_t highest) {
   return {Clamp::kRange, highest};
 }
+constexpr Clamp ClampAtLeast(std::int32_t lowest) {
+  return {Clamp::kAtLeast, 0, lowest};
+}
+inline constexpr Clamp kClampLogical{Clamp::kLogical, 0};
 
 // Whether and how a field is one of the type's properties.
 struct FieldProperty {
@@ -336,7 +346,12 @@ bool ReadFields(const FieldTable<Block, N, M>& table, std::span<const std::uint8
         break;
       }
       case FieldEncoding::kText:
+        // GCC cannot tell that a block without texts never takes this branch and warns of a
+        // text member outside a small block (timer, shape box).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
         b.*f.text_member = r.Text();
+#pragma GCC diagnostic pop
         break;
     }
   }
@@ -374,6 +389,23 @@ std::vector<std::uint8_t> WriteFields(const FieldTable<Block, N, M>& table, cons
 template <class Block, std::size_t N, std::size_t M, class Visit>
 void ForEachFieldText(const FieldTable<Block, N, M>& table, const Block& b, Visit&& visit) {
   for (const Field<Block>& f : table.fields) {
+    if (f.Encoding() == FieldEncoding::kFont && IsStoredFont(b.*f.bytes_member)) {
+      visit(FontFaceName(b.*f.bytes_member));
+    } else if (f.Encoding() == FieldEncoding::kText) {
+      visit(std::string_view(b.*f.text_member));
+    }
+  }
+}
+
+// The same texts with the one of property `first` (a caption, say) before the others, which
+// follow in block order.
+template <class Block, std::size_t N, std::size_t M, class Visit>
+void ForEachFieldTextFrom(const FieldTable<Block, N, M>& table, std::int32_t first, const Block& b,
+                          Visit&& visit) {
+  const Field<Block>* lead = table.FieldOfProperty(first);
+  if (lead && lead->text_member) visit(std::string_view(b.*lead->text_member));
+  for (const Field<Block>& f : table.fields) {
+    if (&f == lead && f.text_member) continue;
     if (f.Encoding() == FieldEncoding::kFont && IsStoredFont(b.*f.bytes_member)) {
       visit(FontFaceName(b.*f.bytes_member));
     } else if (f.Encoding() == FieldEncoding::kText) {

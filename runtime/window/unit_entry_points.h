@@ -22,6 +22,15 @@
 //   bool ClaimsKey(std::uint32_t key)      request 8
 //   bool IsDefaultButton()                 request 10
 //   bool PreFilter(MSG* msg)               request 11
+//   static constexpr std::int32_t kTextVisitedFirst
+//       the property whose text request 9 visits first (the others follow in block order)
+//   static Unit* CreateFromBlock(Block, DWORD style, HWND owner, HMENU menu, int left, int top,
+//                                int width, int height, std::uint32_t window_id,
+//                                std::uint32_t item_id, bool embedded)
+//       for a type that makes its object itself from the whole request (the window: its owner,
+//       menu bar and embedded flag); replaces the constructor and Create above
+// A table without fields is a type without a block: its create function reads none and
+// request 5 hands none back (null).
 // Property numbers given to these functions are whole property indexes (8 onwards), as the
 // table names them.
 #pragma once
@@ -81,17 +90,24 @@ struct UnitEntryPoints {
   static Unit* As(Wnd* unit) { return static_cast<Unit*>(unit); }
 
   static Wnd* Create(const std::uint8_t* block, std::int32_t length, DWORD style, HWND parent,
-                     UINT control_id, HMENU /*menu*/, int left, int top, int width, int height,
+                     UINT control_id, HMENU menu, int left, int top, int width, int height,
                      std::uint32_t window_id, std::uint32_t unit_id, std::uint32_t /*flag1*/,
-                     std::uint32_t /*flag2*/) {
+                     std::uint32_t flag2) {
     Block properties;
-    if (!ReadFields(kTable, BlockSpan(block, length), &properties)) return nullptr;
-    auto* unit = new Unit(window_id, unit_id, std::move(properties));
-    if (!unit->Create(style, parent, control_id, left, top, width, height)) {
-      delete unit;
-      return nullptr;
+    if constexpr (!kTable.fields.empty()) {
+      if (!ReadFields(kTable, BlockSpan(block, length), &properties)) return nullptr;
     }
-    return unit;
+    if constexpr (requires { Unit::CreateFromBlock; }) {
+      return Unit::CreateFromBlock(std::move(properties), style, parent, menu, left, top, width,
+                                   height, window_id, unit_id, flag2 != 0);
+    } else {
+      auto* unit = new Unit(window_id, unit_id, std::move(properties));
+      if (!unit->Create(style, parent, control_id, left, top, width, height)) {
+        delete unit;
+        return nullptr;
+      }
+      return unit;
+    }
   }
 
   // `index` counts from the first own property (property index - 8), as the gate passes it.
@@ -129,7 +145,9 @@ struct UnitEntryPoints {
 
   static HGLOBAL GetBlock(Wnd* wnd) {
     Unit* unit = As(wnd);
-    if constexpr (requires { unit->CurrentBlock(); }) {
+    if constexpr (kTable.fields.empty()) {
+      return nullptr;
+    } else if constexpr (requires { unit->CurrentBlock(); }) {
       return BlockToGlobal(unit->CurrentBlock());
     } else {
       return BlockToGlobal(WriteFields(kTable, unit->Properties()));
@@ -139,8 +157,13 @@ struct UnitEntryPoints {
   static std::int32_t VisitTexts(const std::uint8_t* block, std::int32_t length, TextVisitor visit,
                                  void* context) {
     Block b;
-    if (!ReadFields(kTable, BlockSpan(block, length), &b)) return 0;
-    ForEachFieldText(kTable, b, [&](std::string_view text) { visit(text, context); });
+    if (!visit || !ReadFields(kTable, BlockSpan(block, length), &b)) return 0;
+    auto each = [&](std::string_view text) { visit(text, context); };
+    if constexpr (requires { Unit::kTextVisitedFirst; }) {
+      ForEachFieldTextFrom(kTable, Unit::kTextVisitedFirst, b, each);
+    } else {
+      ForEachFieldText(kTable, b, each);
+    }
     return 1;
   }
 

@@ -61,13 +61,10 @@ WindowRecord* WindowObject::Record() const {
   return WindowManager::Get().FindRecord(window_id_);
 }
 
-WindowObject* WindowObject::Create(const std::uint8_t* block, std::int32_t length, DWORD style,
-                                   HWND owner, HMENU menu, int left, int top, int width, int height,
-                                   std::uint32_t window_id, std::uint32_t item_id, bool embedded) {
-  WindowProperties props;
-  if (!ReadWindowProperties({block, static_cast<std::size_t>(length > 0 ? length : 0)}, &props))
-    return nullptr;
-
+WindowObject* WindowObject::CreateFromBlock(WindowProperties props, DWORD style, HWND owner,
+                                            HMENU menu, int left, int top, int width, int height,
+                                            std::uint32_t window_id, std::uint32_t item_id,
+                                            bool embedded) {
   // 1. The loader's bits.
   DWORD ex_style = 0;
   style |= WS_CLIPCHILDREN;

@@ -17,6 +17,8 @@
 
 namespace nx {
 
+struct UnitValue;
+
 // Private messages the loader sends to controls and windows.
 inline constexpr UINT kMsgLoaded = WM_APP + 0x6F;        // every live control, after creation
 inline constexpr UINT kMsgLayoutDocked = WM_APP + 0x04;  // the window: lay out docked units
@@ -28,11 +30,12 @@ inline constexpr UINT kMenuCommandBase = 0x7000;
 
 class WindowObject final : public Wnd {
  public:
-  // The window type's create function: reads the per-type block (refusing versions above 6),
-  // works out styles, owner and position, and creates the window.
-  static WindowObject* Create(const std::uint8_t* block, std::int32_t length, DWORD style,
-                              HWND owner, HMENU menu, int left, int top, int width, int height,
-                              std::uint32_t window_id, std::uint32_t item_id, bool embedded);
+  // The window type's create function (its entry point has read the per-type block): works
+  // out styles, owner and position, and creates the window.
+  static WindowObject* CreateFromBlock(WindowProperties properties, DWORD style, HWND owner,
+                                       HMENU menu, int left, int top, int width, int height,
+                                       std::uint32_t window_id, std::uint32_t item_id,
+                                       bool embedded);
 
   std::uint32_t WindowId() const { return window_id_; }
   std::uint32_t ItemId() const { return item_id_; }
@@ -63,6 +66,10 @@ class WindowObject final : public Wnd {
   void ApplyTopmost();
   void ApplyStartPosition();
   void DropBackgroundPicture();
+  // The window type's property side effects and its own start position (window_type.cpp).
+  std::int32_t AfterSet(std::int32_t property, bool changed);
+  std::int32_t SetOwn(std::int32_t property, const UnitValue& value);
+  std::int32_t GetOwn(std::int32_t property, UnitValue* out);
 
   bool PreTranslateMessage(MSG* msg) override;
 

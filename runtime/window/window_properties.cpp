@@ -6,8 +6,8 @@ bool ReadWindowProperties(std::span<const std::uint8_t> block, WindowProperties*
   return ReadFields(kWindowFields, block, out);
 }
 
-std::vector<std::uint8_t> WriteWindowProperties(const WindowProperties& properties) {
-  return WriteFields(kWindowFields, properties);
+std::vector<std::uint8_t> WriteWindowProperties(const WindowProperties& p) {
+  return WriteFields(kWindowFields, p);
 }
 
 }  // namespace nx

@@ -1,6 +1,5 @@
-// The window item's per-type block (unit type 1 of the core library), versions 1 to 6, and the
-// window type's own properties (indexes 8 to 31). The window type serves its properties itself
-// (window_type.cpp: every write acts on the window at once), so they are OwnProp here.
+// The window item's per-type block (unit type 1 of the core library), versions 0 to 6, and the
+// window type's own properties (indexes 8 to 31): both described once, by kWindowFields.
 #pragma once
 
 #include <cstdint>
@@ -8,23 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/program_header.h"
 #include "runtime/window/block_fields.h"
+#include "runtime/window/own_property.h"
 
 namespace nx {
 
-// The window's own properties, by property index.
-enum WindowPropertyIndex : std::int32_t {
-  kWindowTitle = 8,
-  kWindowBorderStyle,
+// The window's own properties, by index - 8.
+enum WindowProperty : std::int32_t {
+  kWindowTitle = 0,
+  kWindowBorderStyle,  // 0-6
   kWindowBackColour,
   kWindowPicture,
-  kWindowPictureLayout,
+  kWindowPictureLayout,  // 0-3
   kWindowSound,
-  kWindowSoundMode,
+  kWindowSoundMode,  // 0-2
   kWindowControlBox,
   kWindowMaximizeBox,
   kWindowMinimizeBox,
-  kWindowStartPosition,
+  kWindowStartPosition,  // 0-3; read back as the window's state: 2 minimized, 3 maximized, else 0
   kWindowCloseAllowed,
   kWindowIcon,
   kWindowEnterMovesFocus,
@@ -32,16 +33,18 @@ enum WindowPropertyIndex : std::int32_t {
   kWindowF1OpensHelp,
   kWindowHelpFile,
   kWindowHelpTopic,
-  kWindowShowInTaskbar,
+  kWindowShowInTaskbar,  // acts at the next creation
   kWindowDragAnywhere,
-  kWindowShape,
+  kWindowShape,  // 0-29
   kWindowAlwaysOnTop,
   kWindowKeepTitleActive,
-  kWindowClassName,  // 31
+  kWindowClassName,  // acts at the next creation
 };
 
-// The block; its fields, their order and defaults are kWindowFields.
+// The per-type block; its fields, their order and defaults are kWindowFields.
 struct WindowProperties {
+  static constexpr std::uint32_t kHighestVersion = 6;
+
   WindowProperties();  // the table's defaults
   std::int32_t border_style{};
   std::int32_t picture_layout{};
@@ -69,40 +72,47 @@ struct WindowProperties {
   std::string help_file;
 };
 
-// A window block of version 0 holds nothing: every field came with version 1 or later.
+// Versions 0 to 6, written as 6: a version 0 block holds no field; the later dwords and the
+// class name came one version at a time, before the byte arrays and texts of version 1. The
+// switches are logicals: any written value other than 0 is stored as 1. The start position is
+// the window type's own: it reads back the window's live state.
 // clang-format off
-inline constexpr auto kWindowFields = FieldTableOf<WindowProperties>("window", 6, {
-    // member                                   template name          encoding, default  since  property (index, kind)
-    {&WindowProperties::border_style,         "border_style",        Dword(2),            1, OwnProp(kWindowBorderStyle, kPropChoice)},
-    {&WindowProperties::picture_layout,       "picture_layout",      Dword(1),            1, OwnProp(kWindowPictureLayout, kPropChoice)},
-    {&WindowProperties::background_colour,    "background_colour",   Dword(0xFF000000),   1, OwnProp(kWindowBackColour, kPropBackColour)},
-    {&WindowProperties::maximize_box,         "maximize_box",        Dword(0),            1, OwnProp(kWindowMaximizeBox, kPropLogical)},
-    {&WindowProperties::minimize_box,         "minimize_box",        Dword(1),            1, OwnProp(kWindowMinimizeBox, kPropLogical)},
-    {&WindowProperties::control_box,          "control_box",         Dword(1),            1, OwnProp(kWindowControlBox, kPropLogical)},
-    {&WindowProperties::start_position,       "start_position",      Dword(1),            1, OwnProp(kWindowStartPosition, kPropChoice)},
-    {&WindowProperties::close_allowed,        "close_allowed",       Dword(1),            1, OwnProp(kWindowCloseAllowed, kPropLogical)},
-    {&WindowProperties::sound_play_mode,      "sound_play_mode",     Dword(0),            1, OwnProp(kWindowSoundMode, kPropChoice)},
-    {&WindowProperties::enter_moves_focus,    "enter_moves_focus",   Dword(0),            1, OwnProp(kWindowEnterMovesFocus, kPropLogical)},
-    {&WindowProperties::esc_closes,           "esc_closes",          Dword(1),            1, OwnProp(kWindowEscCloses, kPropLogical)},
-    {&WindowProperties::f1_opens_help,        "f1_opens_help",       Dword(0),            1, OwnProp(kWindowF1OpensHelp, kPropLogical)},
-    {&WindowProperties::help_topic,           "help_topic",          Dword(0),            1, OwnProp(kWindowHelpTopic, kPropInt)},
-    {&WindowProperties::show_in_taskbar,      "show_in_taskbar",     Dword(1),            2, OwnProp(kWindowShowInTaskbar, kPropLogical)},
-    {&WindowProperties::drag_anywhere,        "drag_anywhere",       Dword(0),            3, OwnProp(kWindowDragAnywhere, kPropLogical)},
-    {&WindowProperties::window_shape,         "window_shape",        Dword(0),            3, OwnProp(kWindowShape, kPropChoice)},
-    {&WindowProperties::always_on_top,        "always_on_top",       Dword(0),            4, OwnProp(kWindowAlwaysOnTop, kPropLogical)},
-    {&WindowProperties::keep_title_active,    "keep_title_active",   Dword(0),            5, OwnProp(kWindowKeepTitleActive, kPropLogical)},
-    {&WindowProperties::class_name,           "class_name",          Text(""),            6, OwnProp(kWindowClassName, kPropText)},
-    {&WindowProperties::background_picture,   "background_picture",  Bytes(),             1, OwnProp(kWindowPicture, kPropPicture)},
-    {&WindowProperties::icon,                 "icon",                Bytes(),             1, OwnProp(kWindowIcon, kPropIcon)},
-    {&WindowProperties::background_sound,     "background_sound",    Bytes(),             1, OwnProp(kWindowSound, kPropSound)},
-    {&WindowProperties::title,                "title",               Text(""),            1, OwnProp(kWindowTitle, kPropText)},
-    {&WindowProperties::help_file,            "help_file",           Text(""),            1, OwnProp(kWindowHelpFile, kPropFileName)},
+inline constexpr auto kWindowFields = FieldTableOf<WindowProperties>("window", WindowProperties::kHighestVersion, {
+    // member                                  template name         encoding, default  since  property (index, kind, clamp)
+    {&WindowProperties::border_style,         "border_style",       Dword(2),          1, Prop(OwnIndex(kWindowBorderStyle), kPropChoice, ClampUpTo(6))},
+    {&WindowProperties::picture_layout,       "picture_layout",     Dword(1),          1, Prop(OwnIndex(kWindowPictureLayout), kPropChoice, ClampUpTo(3))},
+    {&WindowProperties::background_colour,    "background_colour",  Dword(0xFF000000), 1, Prop(OwnIndex(kWindowBackColour), kPropBackColour)},
+    {&WindowProperties::maximize_box,         "maximize_box",       Dword(0),          1, Prop(OwnIndex(kWindowMaximizeBox), kPropLogical, kClampLogical)},
+    {&WindowProperties::minimize_box,         "minimize_box",       Dword(1),          1, Prop(OwnIndex(kWindowMinimizeBox), kPropLogical, kClampLogical)},
+    {&WindowProperties::control_box,          "control_box",        Dword(1),          1, Prop(OwnIndex(kWindowControlBox), kPropLogical, kClampLogical)},
+    {&WindowProperties::start_position,       "start_position",     Dword(1),          1, OwnProp(OwnIndex(kWindowStartPosition), kPropChoice)},
+    {&WindowProperties::close_allowed,        "close_allowed",      Dword(1),          1, Prop(OwnIndex(kWindowCloseAllowed), kPropLogical, kClampLogical)},
+    {&WindowProperties::sound_play_mode,      "sound_play_mode",    Dword(0),          1, Prop(OwnIndex(kWindowSoundMode), kPropChoice, ClampUpTo(2))},
+    {&WindowProperties::enter_moves_focus,    "enter_moves_focus",  Dword(0),          1, Prop(OwnIndex(kWindowEnterMovesFocus), kPropLogical, kClampLogical)},
+    {&WindowProperties::esc_closes,           "esc_closes",         Dword(1),          1, Prop(OwnIndex(kWindowEscCloses), kPropLogical, kClampLogical)},
+    {&WindowProperties::f1_opens_help,        "f1_opens_help",      Dword(0),          1, Prop(OwnIndex(kWindowF1OpensHelp), kPropLogical, kClampLogical)},
+    {&WindowProperties::help_topic,           "help_topic",         Dword(0),          1, Prop(OwnIndex(kWindowHelpTopic), kPropInt)},
+    {&WindowProperties::show_in_taskbar,      "show_in_taskbar",    Dword(1),          2, Prop(OwnIndex(kWindowShowInTaskbar), kPropLogical, kClampLogical)},
+    {&WindowProperties::drag_anywhere,        "drag_anywhere",      Dword(0),          3, Prop(OwnIndex(kWindowDragAnywhere), kPropLogical, kClampLogical)},
+    {&WindowProperties::window_shape,         "window_shape",       Dword(0),          3, Prop(OwnIndex(kWindowShape), kPropChoice, ClampUpTo(29))},
+    {&WindowProperties::always_on_top,        "always_on_top",      Dword(0),          4, Prop(OwnIndex(kWindowAlwaysOnTop), kPropLogical, kClampLogical)},
+    {&WindowProperties::keep_title_active,    "keep_title_active",  Dword(0),          5, Prop(OwnIndex(kWindowKeepTitleActive), kPropLogical, kClampLogical)},
+    {&WindowProperties::class_name,           "class_name",         Text(""),          6, Prop(OwnIndex(kWindowClassName), kPropText)},
+    {&WindowProperties::background_picture,   "background_picture", Bytes(),           1, Prop(OwnIndex(kWindowPicture), kPropPicture)},
+    {&WindowProperties::icon,                 "icon",               Bytes(),           1, Prop(OwnIndex(kWindowIcon), kPropIcon)},
+    {&WindowProperties::background_sound,     "background_sound",   Bytes(),           1, Prop(OwnIndex(kWindowSound), kPropSound)},
+    {&WindowProperties::title,                "title",              Text(""),          1, Prop(OwnIndex(kWindowTitle), kPropText)},
+    {&WindowProperties::help_file,            "help_file",          Text(""),          1, Prop(OwnIndex(kWindowHelpFile), kPropFileName)},
 });
 // clang-format on
 
 inline WindowProperties::WindowProperties() {
   SetFieldDefaults(kWindowFields, this);
 }
+
+// The eight common properties, then the window's own 8 to 31.
+inline constexpr auto kWindowProperties = PropertyKindTable<kWindowFields>();
+inline constexpr std::int32_t kWindowPropertyCount = kWindowFields.PropertyCount();
 
 // Reads a window item's per-type block. Every field is reset to its default first, and fields
 // introduced after the block's version keep it; a missing or empty block gives all defaults.

@@ -1,5 +1,6 @@
 // The window unit type (type 1 of the core library): the type that creates a window from a
-// window item and reads and writes the window's own properties (indexes 8 to 31).
+// window item and reads and writes the window's own properties (indexes 8 to 31), described by
+// the window's field table (window_properties.h).
 #pragma once
 
 #include <cstdint>
@@ -9,12 +10,8 @@
 
 namespace nx {
 
-// The window type's entry points by request code (1 create, 4 set, 5 block, 6 get).
+// The window type's entry points by request code (1 create, 4 set, 5 block, 6 get, 9 texts).
 void* WindowTypeInterface(std::int32_t code);
-
-// The eight common properties, then the window's own 8 to 31 (kWindowFields).
-inline constexpr auto kWindowProperties = PropertyKindTable<kWindowFields>();
-inline constexpr std::int32_t kWindowPropertyCount = kWindowFields.PropertyCount();
 
 // Constant, so library tables can hold copies without start-up code.
 inline constexpr TypeDescriptor kWindowType = {

@@ -9,6 +9,11 @@
 #include "runtime/units/check_box.h"
 #include "runtime/units/edit_box.h"
 #include "runtime/units/hyperlink_box.h"
+#include "runtime/units/label.h"
+#include "runtime/units/picture_box.h"
+#include "runtime/units/shape_box.h"
+#include "runtime/units/timer_unit.h"
+#include "runtime/units/transparent_label.h"
 #include "runtime/window/block_fields.h"
 #include "runtime/window/window_properties.h"
 
@@ -43,5 +48,11 @@ int main() {
   Print(nx::kButtonFields);
   Print(nx::kEditBoxFields);
   Print(nx::kHyperlinkFields);
+  Print(nx::kWindowFields);
+  Print(nx::kLabelFields);
+  Print(nx::kPictureBoxFields);
+  Print(nx::kShapeBoxFields);
+  Print(nx::kTimerFields);
+  Print(nx::kTransparentLabelFields);
   return 0;
 }

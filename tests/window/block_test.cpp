@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/window/block_fields.h"
 #include "runtime/window/block_reader.h"
 #include "runtime/window/window_properties.h"
 
@@ -248,6 +249,37 @@ TEST(StoredFont, FaceNameEndsAtTheFirstZeroByte) {
   EXPECT_EQ(ReadLogFont(std::vector<std::uint8_t>(59, 0xFF)).weight, 0);
   EXPECT_FALSE(IsStoredFont(std::vector<std::uint8_t>(59, 0)));
   EXPECT_TRUE(IsStoredFont(std::vector<std::uint8_t>(60, 0)));
+}
+
+// What a written property value is stored as: each clamp on the values at and beyond its
+// edges, and on a value whose low 32 bits alone decide.
+TEST(FieldClamps, EachClampStoresWhatItsPropertiesAlwaysStored) {
+  struct Case {
+    const char* what;
+    Clamp clamp;
+    std::int64_t written, stored;
+  };
+  const std::int64_t kHighZero = std::int64_t{1} << 32;  // low 32 bits 0
+  const Case cases[] = {
+      {"none", kNoClamp, -7, -7},
+      {"up to 2", ClampUpTo(2), 3, 2},
+      {"up to 2", ClampUpTo(2), -1, 0},
+      {"up to 2", ClampUpTo(2), 1, 1},
+      {"not negative", kClampNotNegative, -3, 0},
+      {"not negative", kClampNotNegative, 40, 40},
+      {"at least 5", ClampAtLeast(5), 0, 5},
+      {"at least 5", ClampAtLeast(5), 4, 5},
+      {"at least 5", ClampAtLeast(5), 12, 12},
+      {"at least 5", ClampAtLeast(5), -100, 5},
+      {"logical", kClampLogical, 0, 0},
+      {"logical", kClampLogical, 1, 1},
+      {"logical", kClampLogical, 5, 1},
+      {"logical", kClampLogical, -1, 1},
+      {"logical", kClampLogical, kHighZero, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.clamp.Apply(c.written), c.stored) << c.what << " := " << c.written;
+  }
 }
 
 }  // namespace

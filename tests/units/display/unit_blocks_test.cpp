@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -257,6 +258,114 @@ TEST_F(UnitBlocks, TheTextsOfABlockCanBeVisited) {
   }
   EXPECT_EQ(nx::EntryOf<nx::VisitTextsFn>(&nx::kShapeBoxType, nx::kIfVisitTexts), nullptr);
   EXPECT_EQ(nx::EntryOf<nx::VisitTextsFn>(&nx::kTimerType, nx::kIfVisitTexts), nullptr);
+}
+
+// The block a unit hands back (request 5), as bytes.
+std::vector<std::uint8_t> BlockOf(std::uint32_t window, std::uint32_t unit,
+                                  const nx::TypeDescriptor& type) {
+  auto get_block = nx::EntryOf<nx::GetBlockFn>(&type, nx::kIfGetBlock);
+  auto* object = reinterpret_cast<nx::Wnd*>(nx::RuntimeService(nx::kSvcWindowObject, window, unit));
+  if (!get_block || !object) return {};
+  HGLOBAL block = get_block(object);
+  if (!block) return {};
+  const auto* data = static_cast<const std::uint8_t*>(GlobalLock(block));
+  std::vector<std::uint8_t> bytes(data, data + GlobalSize(block));
+  GlobalUnlock(block);
+  GlobalFree(block);
+  return bytes;
+}
+
+// A unit nothing has changed hands back its template block byte for byte: every field in its
+// stored place and width, in the order the types have always written them.
+TEST_F(UnitBlocks, AnUnchangedUnitHandsBackItsTemplateBlockByteForByte) {
+  ASSERT_TRUE(LoadWindow(kMainWindow));
+  nx::WindowRecord* record = nx::WindowManager::Get().FindRecord(kMainWindow);
+  ASSERT_NE(record, nullptr);
+  struct Case {
+    std::uint32_t unit;
+    const nx::TypeDescriptor& type;
+  };
+  const Case cases[] = {{kFullLabel, nx::kLabelType},
+                        {kFullPictureBox, nx::kPictureBoxType},
+                        {kFullShapeBox, nx::kShapeBoxType},
+                        {kTicker, nx::kTimerType},
+                        {kFullTransLabel, nx::kTransparentLabelType}};
+  for (const Case& c : cases) {
+    auto position = nx::WindowManager::PositionOf(*record, c.unit);
+    ASSERT_TRUE(position.has_value());
+    std::span<const std::uint8_t> stored = record->units.BlockAt(*position);
+    ASSERT_FALSE(stored.empty()) << std::hex << c.unit;
+    EXPECT_EQ(BlockOf(kMainWindow, c.unit, c.type),
+              std::vector<std::uint8_t>(stored.begin(), stored.end()))
+        << std::hex << c.unit;
+  }
+}
+
+// A block spelled out: dwords and counted byte arrays, little-endian.
+class Spelled {
+ public:
+  Spelled& D(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    return *this;
+  }
+  Spelled& T(const std::string& text) {
+    D(static_cast<std::uint32_t>(text.size()));
+    out_.insert(out_.end(), text.begin(), text.end());
+    return *this;
+  }
+  Spelled& Empty() { return D(0); }
+  operator std::vector<std::uint8_t>() const { return out_; }
+
+ private:
+  std::vector<std::uint8_t> out_;
+};
+
+// Units created without a block hand back their defaults at the current version.
+TEST_F(UnitBlocks, UnitsWithoutABlockHandBackTheirDefaultsByteForByte) {
+  ASSERT_TRUE(LoadWindow(kDefaultsWindow));
+  constexpr std::uint32_t kGrey = 0x808080, kWhite = 0xFFFFFF, kUnset = 0xFF000000;
+  struct Case {
+    std::uint32_t unit;
+    const nx::TypeDescriptor& type;
+    std::vector<std::uint8_t> expected;
+  };
+  const Case cases[] = {
+      // version; effect, frame width, border; frame colours; text colour, background; layout,
+      // gradient mode; gradient colours; alignments, word wrap; font, picture; caption, binding
+      {0x16000201, nx::kLabelType,
+       Spelled()
+           .D(2)
+           .D(0)
+           .D(8)
+           .D(0)
+           .D(kGrey)
+           .D(kWhite)
+           .D(kGrey)
+           .D(0)
+           .D(kUnset)
+           .D(1)
+           .D(0)
+           .D(kGrey)
+           .D(kWhite)
+           .D(kGrey)
+           .D(0)
+           .D(1)
+           .D(0)
+           .Empty()
+           .Empty()
+           .T("标签")
+           .T("")
+           .T("")},
+      {0x16000202, nx::kPictureBoxType,
+       Spelled().D(2).D(0).D(kUnset).D(0).D(1).Empty().T("").T("")},
+      {0x16000203, nx::kShapeBoxType, Spelled().D(1).D(kUnset).D(0).D(0).D(1).D(1).D(0).D(kUnset)},
+      {0x16000204, nx::kTimerType, Spelled().D(1).D(0)},
+      {0x16000205, nx::kTransparentLabelType,
+       Spelled().D(1).D(0).D(0).D(0).D(1).D(0).Empty().T("透明标签")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BlockOf(kDefaultsWindow, c.unit, c.type), c.expected) << std::hex << c.unit;
+  }
 }
 
 }  // namespace
