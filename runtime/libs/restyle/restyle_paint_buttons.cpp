@@ -121,7 +121,15 @@ void DrawPushButton(RestyleRecord* record, const Scheme& scheme) {
   canvas.Finish();
 }
 
-void DrawCheckBox(RestyleRecord* record, const Scheme& /*scheme*/) {
+namespace {
+
+// What a check box and a radio button draw alike: the parent's background over the whole
+// window, the mark in a square of `mark_size` beside the caption (on the right with
+// BS_LEFTTEXT, else `left_inset` from the left edge), and the caption beside it. `draw_mark`
+// paints the mark into its square.
+template <typename DrawMark>
+void DrawMarkBesideCaption(RestyleRecord* record, int mark_size, int left_inset,
+                           DrawMark draw_mark) {
   OffscreenCanvas canvas(record->window, false);
   if (!canvas.Ok()) return;
   HDC dc = canvas.Dc();
@@ -133,9 +141,21 @@ void DrawCheckBox(RestyleRecord* record, const Scheme& /*scheme*/) {
   RECT client = canvas.ClientRect();
   std::uint32_t style = StyleOf(record->window);
   bool text_left = (style & BS_LEFTTEXT) != 0;
-  int x = text_left ? client.right - kCheckSize : client.left;
-  int y = BoxTop(style, client, kCheckSize);
-  RECT box = {x, y, x + kCheckSize, y + kCheckSize};
+  int x = text_left ? client.right - mark_size : client.left + left_inset;
+  int y = BoxTop(style, client, mark_size);
+  draw_mark(dc, look, RECT{x, y, x + mark_size, y + mark_size});
+
+  RECT area = client;
+  if (text_left) {
+    area.right -= kCaptionGap;
+  } else {
+    area.left += kCaptionGap;
+  }
+  DrawSideCaption(dc, *record, area, look);
+  canvas.Finish();
+}
+
+void DrawCheckMark(HDC dc, const ButtonLook& look, RECT box) {
   FrameColour(dc, box, look.disabled ? DisabledShade(0x202020) : kCheckFrame);
   RECT inside = Shrunk(box, 1);
   if (look.disabled) {
@@ -166,33 +186,17 @@ void DrawCheckBox(RestyleRecord* record, const Scheme& /*scheme*/) {
       FillRect(dc, &stroke, mark.get());
     }
   }
-
-  RECT area = client;
-  if (text_left) {
-    area.right -= kCaptionGap;
-  } else {
-    area.left += kCaptionGap;
-  }
-  DrawSideCaption(dc, *record, area, look);
-  canvas.Finish();
 }
 
-void DrawRadioButton(RestyleRecord* record, const Scheme& /*scheme*/) {
-  OffscreenCanvas canvas(record->window, false);
-  if (!canvas.Ok()) return;
-  HDC dc = canvas.Dc();
-  ButtonLook look = LookOf(*record);
-  ParentBackground background(*record);
-  RECT whole = canvas.WindowRect();
-  FillRect(dc, &whole, background.Get());
+}  // namespace
 
-  RECT client = canvas.ClientRect();
-  std::uint32_t style = StyleOf(record->window);
-  bool text_left = (style & BS_LEFTTEXT) != 0;
-  int x = text_left ? client.right - kRadioSize : client.left - 1;
-  int y = BoxTop(style, client, kRadioSize);
-  RECT square = {x, y, x + kRadioSize, y + kRadioSize};
+void DrawCheckBox(RestyleRecord* record, const Scheme& /*scheme*/) {
+  DrawMarkBesideCaption(record, kCheckSize, 0, &DrawCheckMark);
+}
 
+namespace {
+
+void DrawRadioMark(HDC dc, const ButtonLook& look, RECT square) {
   // The inside, clipped to the circle.
   if (RegionHandle circle{
           CreateEllipticRgn(square.left, square.top, square.right, square.bottom)}) {
@@ -230,15 +234,12 @@ void DrawRadioButton(RestyleRecord* record, const Scheme& /*scheme*/) {
       SetPixel(dc, square.left + 6, square.top + 7, 0x73C373);
     }
   }
+}
 
-  RECT area = client;
-  if (text_left) {
-    area.right -= kCaptionGap;
-  } else {
-    area.left += kCaptionGap;
-  }
-  DrawSideCaption(dc, *record, area, look);
-  canvas.Finish();
+}  // namespace
+
+void DrawRadioButton(RestyleRecord* record, const Scheme& /*scheme*/) {
+  DrawMarkBesideCaption(record, kRadioSize, -1, &DrawRadioMark);
 }
 
 void DrawGroupBox(RestyleRecord* record, const Scheme& scheme) {
