@@ -127,9 +127,8 @@ namespace {
 // window, the mark in a square of `mark_size` beside the caption (on the right with
 // BS_LEFTTEXT, else `left_inset` from the left edge), and the caption beside it. `draw_mark`
 // paints the mark into its square.
-template <typename DrawMark>
 void DrawMarkBesideCaption(RestyleRecord* record, int mark_size, int left_inset,
-                           DrawMark draw_mark) {
+                           void (*draw_mark)(HDC dc, const ButtonLook& look, RECT square)) {
   OffscreenCanvas canvas(record->window, false);
   if (!canvas.Ok()) return;
   HDC dc = canvas.Dc();
