@@ -17,10 +17,13 @@ constexpr std::size_t kWindowSize = 65536;
 // Reads of this size or more bypass the window: copying them through it would only add a copy.
 constexpr std::size_t kDirectReadSize = 16384;
 
+}  // namespace
+
 class ArchiveStream {
  public:
   ArchiveStream(KernelHandle file, std::uint64_t size) : file_(std::move(file)), size_(size) {}
 
+  // minizip's reads, at its own position.
   std::size_t Read(std::uint8_t* out, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
@@ -33,21 +36,27 @@ class ArchiveStream {
         continue;
       }
       if (size - done >= kDirectReadSize) {
-        std::size_t got = ReadAt(position_, out + done, size - done);
+        std::size_t got = ReadFileAt(position_, out + done, size - done);
         done += got;
         position_ += got;
         break;  // a short read is the end of the file (or a failure, noted)
       }
-      // The window used longer ago is refilled: one stays on the central directory while the
-      // other follows the local headers.
-      Window& window = windows_[0].last_use < windows_[1].last_use ? windows_[0] : windows_[1];
-      window.bytes.resize(kWindowSize);
-      window.bytes.resize(ReadAt(position_, window.bytes.data(), kWindowSize));
-      window.start = position_;
-      window.last_use = ++uses_;
-      if (window.bytes.empty()) break;
+      if (!Refill(position_)) break;
     }
     return done;
+  }
+
+  // A read of the packed data, past minizip: from a window when one holds all of it (a small
+  // entry lies in the window its local header was read with), else straight from the file.
+  std::size_t ReadAt(std::uint64_t at, std::uint8_t* out, std::size_t size) {
+    if (Window* window = WindowHolding(at)) {
+      std::size_t offset = static_cast<std::size_t>(at - window->start);
+      if (window->bytes.size() - offset >= size) {
+        std::memcpy(out, window->bytes.data() + offset, size);
+        return size;
+      }
+    }
+    return ReadFileAt(at, out, size);
   }
 
   std::uint64_t Tell() const { return position_; }
@@ -70,6 +79,8 @@ class ArchiveStream {
     std::uint64_t last_use = 0;
   };
 
+  static constexpr std::uint64_t kPositionUnknown = ~std::uint64_t{0};
+
   Window* WindowHolding(std::uint64_t at) {
     for (Window& window : windows_) {
       if (at >= window.start && at - window.start < window.bytes.size()) {
@@ -80,38 +91,69 @@ class ArchiveStream {
     return nullptr;
   }
 
-  std::size_t ReadAt(std::uint64_t at, std::uint8_t* out, std::size_t size) {
-    LARGE_INTEGER distance;
-    distance.QuadPart = static_cast<LONGLONG>(at);
-    DWORD got = 0;
-    if (!SetFilePointerEx(file_.get(), distance, nullptr, FILE_BEGIN) ||
-        !ReadFile(file_.get(), out, static_cast<DWORD>(size), &got, nullptr)) {
-      failed_ = true;
-      return 0;
+  // Fills the window used longer ago (one stays on the central directory while the other
+  // follows the local headers) with the 64 KB from `at` on, or with the file's last 64 KB when
+  // `at` lies among them: minizip looks for the end records backwards from the end of the file,
+  // a kilobyte at a time, and one read then serves the whole search. False when nothing holding
+  // `at` could be read.
+  bool Refill(std::uint64_t at) {
+    if (at >= size_) return false;
+    Window& window = windows_[0].last_use < windows_[1].last_use ? windows_[0] : windows_[1];
+    window.start = size_ > kWindowSize ? std::min<std::uint64_t>(at, size_ - kWindowSize) : 0;
+    window.bytes.resize(kWindowSize);
+    window.bytes.resize(ReadFileAt(window.start, window.bytes.data(), kWindowSize));
+    window.last_use = ++uses_;
+    return WindowHolding(at) != nullptr;
+  }
+
+  // The file's own pointer is moved only when a read does not start where the last one ended:
+  // packed data read straight through costs one seek per entry, not one per read.
+  std::size_t ReadFileAt(std::uint64_t at, std::uint8_t* out, std::size_t size) {
+    if (at != file_position_) {
+      LARGE_INTEGER distance;
+      distance.QuadPart = static_cast<LONGLONG>(at);
+      if (!SetFilePointerEx(file_.get(), distance, nullptr, FILE_BEGIN)) return Fail();
+      file_position_ = at;
     }
+    DWORD got = 0;
+    if (!ReadFile(file_.get(), out, static_cast<DWORD>(size), &got, nullptr)) return Fail();
+    file_position_ += got;
     return got;
+  }
+
+  // After a failure the file's position is not known any more: the next read moves it.
+  std::size_t Fail() {
+    failed_ = true;
+    file_position_ = kPositionUnknown;
+    return 0;
   }
 
   KernelHandle file_;  // closed when minizip closes the stream
   std::uint64_t size_;
-  std::uint64_t position_ = 0;
+  std::uint64_t position_ = 0;       // where minizip reads next
+  std::uint64_t file_position_ = 0;  // where the file's own pointer stands
   Window windows_[2];
   std::uint64_t uses_ = 0;
   bool failed_ = false;
 };
 
+namespace {
+
 ArchiveStream* StreamOf(voidpf stream) {
   return static_cast<ArchiveStream*>(stream);
 }
 
-voidpf ZCALLBACK OpenArchive(voidpf /*opaque*/, const void* name, int mode) {
+// `opened`, when given, is where the caller of ArchiveFileFunctions wants the stream.
+voidpf ZCALLBACK OpenArchive(voidpf opened, const void* name, int mode) {
   if (!name || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
     return nullptr;
   KernelHandle file(CreateFileA(static_cast<const char*>(name), GENERIC_READ, FILE_SHARE_READ,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size;
   if (!file || !GetFileSizeEx(file.get(), &size)) return nullptr;
-  return new ArchiveStream(std::move(file), static_cast<std::uint64_t>(size.QuadPart));
+  auto* stream = new ArchiveStream(std::move(file), static_cast<std::uint64_t>(size.QuadPart));
+  if (opened) *static_cast<ArchiveStream**>(opened) = stream;
+  return stream;
 }
 
 uLong ZCALLBACK ReadArchive(voidpf /*opaque*/, voidpf stream, void* buffer, uLong size) {
@@ -142,8 +184,9 @@ int ZCALLBACK ArchiveError(voidpf /*opaque*/, voidpf stream) {
 
 }  // namespace
 
-zlib_filefunc64_def ArchiveFileFunctions() {
+zlib_filefunc64_def ArchiveFileFunctions(ArchiveStream** opened) {
   zlib_filefunc64_def functions = {};
+  functions.opaque = opened;
   functions.zopen64_file = &OpenArchive;
   functions.zread_file = &ReadArchive;
   functions.zwrite_file = &WriteArchive;
@@ -152,6 +195,11 @@ zlib_filefunc64_def ArchiveFileFunctions() {
   functions.zclose_file = &CloseArchive;
   functions.zerror_file = &ArchiveError;
   return functions;
+}
+
+std::size_t ReadArchiveAt(ArchiveStream& stream, std::uint64_t offset, std::uint8_t* out,
+                          std::size_t size) {
+  return stream.ReadAt(offset, out, size);
 }
 
 }  // namespace nx

@@ -62,14 +62,15 @@ std::size_t LastPathSeparator(std::string_view path) {
 }  // namespace
 
 std::unique_ptr<ZipReader> ZipReader::Open(const char* path) {
-  zlib_filefunc64_def functions = ArchiveFileFunctions();
+  ArchiveStream* stream = nullptr;
+  zlib_filefunc64_def functions = ArchiveFileFunctions(&stream);
   unzFile file = unzOpen2_64(path, &functions);
   if (!file) return nullptr;
   char current[MAX_PATH + 1] = {};
   DWORD n = GetCurrentDirectoryA(sizeof current, current);
   std::string base = n > 0 && n < sizeof current ? std::string(current, n) : std::string();
   if (!base.empty() && FindLastSeparator(base, '\\') + 1 != base.size()) base += '\\';
-  return std::unique_ptr<ZipReader>(new ZipReader(file, std::move(base)));
+  return std::unique_ptr<ZipReader>(new ZipReader(file, stream, std::move(base)));
 }
 
 ZipReader::~ZipReader() {
@@ -210,25 +211,33 @@ DWORD ZipReader::UnpackEntryOrError(std::uint32_t index, const std::string& targ
     EntryDecoder decoder(method, stored.uncompressed_size, static_cast<std::uint32_t>(stored.crc),
                          write);
     EntryDecoder::Status status = EntryDecoder::Status::kOk;
+    // minizip has checked the local header and found where the packed bytes begin; they are
+    // read from there straight off the file, 16 KB at a time.
+    std::uint64_t at = unzGetCurrentFileZStreamPos64(file_);
+    std::uint64_t left = stored.compressed_size;
     std::uint8_t buffer[16384];
     for (;;) {
-      int n = unzReadCurrentFile(file_, buffer, sizeof buffer);
-      if (n < 0) {
-        code = ERROR_READ_FAULT;
-        break;
-      }
-      if (n == 0) {
+      if (left == 0) {
         status = decoder.Finish();
         break;
       }
-      status = decoder.Feed(buffer, static_cast<std::size_t>(n));
+      const std::size_t want =
+          static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof buffer));
+      const std::size_t got = ReadArchiveAt(*stream_, at, buffer, want);
+      if (got != want) {  // the archive ends inside the entry's packed data, or cannot be read
+        code = ERROR_READ_FAULT;
+        break;
+      }
+      at += got;
+      left -= got;
+      status = decoder.Feed(buffer, got);
       if (status != EntryDecoder::Status::kOk) break;
     }
     if (code == ERROR_SUCCESS) {
       if (status == EntryDecoder::Status::kDamaged) code = ERROR_CRC;
       if (status == EntryDecoder::Status::kUnsupported) code = ERROR_NOT_SUPPORTED;
     }
-    unzCloseCurrentFile(file_);  // raw reading: minizip compares nothing, the decoder did
+    unzCloseCurrentFile(file_);  // opened raw: minizip compares nothing, the decoder did
   }
   if (code == ERROR_SUCCESS && GetFileType(out.get()) == FILE_TYPE_DISK) {
     SetFileTime(out.get(), &info.creation_time, &info.access_time, &info.write_time);

@@ -11,6 +11,8 @@
 
 namespace nx {
 
+class ArchiveStream;
+
 struct ZipEntryInfo {
   std::uint32_t index;
   char name[260];            // the stored name, cut to 259 bytes
@@ -54,7 +56,8 @@ class ZipReader {
   bool UnpackEntry(std::uint32_t index, const std::string& target, DWORD* error = nullptr);
 
  private:
-  ZipReader(void* file, std::string base) : file_(file), base_(std::move(base)) {}
+  ZipReader(void* file, ArchiveStream* stream, std::string base)
+      : file_(file), stream_(stream), base_(std::move(base)) {}
 
   // Moves minizip's cursor to entry `index`.
   EntryStatus Seek(std::uint32_t index);
@@ -64,6 +67,7 @@ class ZipReader {
   void CreateRelativeFolders(const std::string& target) const;
 
   void* file_;                  // unzFile
+  ArchiveStream* stream_;       // the archive minizip reads (minizip's: closed by unzClose)
   std::string base_;            // the current directory at opening, with a trailing backslash
   std::int64_t position_ = -1;  // the entry minizip's cursor is on (-1: not placed yet)
   bool cached_ = false;
