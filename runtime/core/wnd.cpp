@@ -1,13 +1,45 @@
 #include "runtime/core/wnd.h"
 
+#include <mutex>
+#include <unordered_map>
+
 namespace nx {
 namespace {
 
-// The window property that holds the bound object.
-constexpr char kObjectProperty[] = "nx.Wnd";
-
 // The object being created by this thread, bound at the first message its window receives.
 thread_local Wnd* t_creating = nullptr;
+
+// The objects bound to windows, by handle. Every message of every window looks its object up
+// here: kept in the process, the lookup costs no call into the window system (a window
+// property would, and under Wine that is a round trip to its server per message).
+class BoundObjects {
+ public:
+  void Bind(HWND hwnd, Wnd* object) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    objects_[hwnd] = object;
+  }
+  // Only the object bound to `hwnd` unbinds it.
+  void Unbind(HWND hwnd, const Wnd* object) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = objects_.find(hwnd);
+    if (it != objects_.end() && it->second == object) objects_.erase(it);
+  }
+  Wnd* Find(HWND hwnd) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = objects_.find(hwnd);
+    return it == objects_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<HWND, Wnd*> objects_;
+};
+
+// Never destroyed: windows still end while static objects are destroyed at exit.
+BoundObjects& Bound() {
+  static BoundObjects& bound = *new BoundObjects;
+  return bound;
+}
 
 }  // namespace
 
@@ -21,7 +53,7 @@ Wnd::~Wnd() {
 }
 
 Wnd* Wnd::FromHandle(HWND hwnd) {
-  return hwnd ? static_cast<Wnd*>(GetPropA(hwnd, kObjectProperty)) : nullptr;
+  return hwnd ? Bound().Find(hwnd) : nullptr;
 }
 
 bool Wnd::RegisterWndClass(const char* class_name, UINT class_style, HCURSOR cursor,
@@ -42,7 +74,7 @@ bool Wnd::RegisterWndClass(const char* class_name, UINT class_style, HCURSOR cur
 
 void Wnd::Attach(HWND hwnd) {
   hwnd_ = hwnd;
-  SetPropA(hwnd, kObjectProperty, this);
+  Bound().Bind(hwnd, this);
 }
 
 void Wnd::Detach() {
@@ -50,7 +82,7 @@ void Wnd::Detach() {
   if (original_) {
     SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
   }
-  RemovePropA(hwnd_, kObjectProperty);
+  Bound().Unbind(hwnd_, this);
   hwnd_ = nullptr;
 }
 

@@ -3,7 +3,8 @@
 //
 // One shared window procedure binds the object at WM_NCCREATE (our own classes) or by
 // subclassing (system controls such as "BUTTON"), forwards every message to WindowProc, and
-// detaches the object after WM_NCDESTROY so no message ever reaches a destroyed object.
+// detaches the object after WM_NCDESTROY so no message ever reaches a destroyed object. The
+// binding is kept in a table of the process, keyed by window handle.
 // Parents reflect child notifications (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*, WM_DRAWITEM,
 // WM_MEASUREITEM, WM_DELETEITEM, WM_COMPAREITEM, scrolls) back to the child's object first.
 #pragma once
