@@ -58,11 +58,33 @@ bool HasMnemonic(HWND control, char key) {
   return false;
 }
 
+// Whether the common event of `message` reports the state of the Ctrl, Shift and Alt keys.
+bool ReportsKeyState(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_MOUSEWHEEL:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Raises the common event of a message; true when the message is to be swallowed.
 bool RaiseCommonEvent(const WindowRecord& record, std::int32_t position, MSG* msg) {
   std::uint32_t unit = UnitIdAt(record, position);
   std::uint32_t x = LOWORD(msg->lParam), y = HIWORD(msg->lParam);
-  std::uint32_t keys = CurrentKeyState();
+  // Asked only for the events that report it: every message of the window passes here (paints
+  // and timer ticks too), and each key's state is a call into the window system.
+  std::uint32_t keys = ReportsKeyState(msg->message) ? CurrentKeyState() : 0;
   EventOutcome outcome;
   switch (msg->message) {
     case WM_LBUTTONDOWN:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/core/gates.h"
+#include "tests/support/import_patch.h"
 #include "tests/support/user_input.h"
 #include "tests/window/creation/test_units.h"
 #include "tests/window/creation/test_windows.h"
@@ -24,6 +25,22 @@ void SendKey(WORD key, bool shift = false) {
   add(key, KEYEVENTF_KEYUP);
   if (shift) add(VK_SHIFT, KEYEVENTF_KEYUP);
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+int g_key_state_calls = 0;
+void* g_get_key_state = nullptr;
+
+SHORT WINAPI CountingGetKeyState(int key) {
+  ++g_key_state_calls;
+  return reinterpret_cast<decltype(&GetKeyState)>(g_get_key_state)(key);
+}
+
+int g_property_reads = 0;
+void* g_get_prop = nullptr;
+
+HANDLE WINAPI CountingGetPropA(HWND window, LPCSTR name) {
+  ++g_property_reads;
+  return reinterpret_cast<decltype(&GetPropA)>(g_get_prop)(window, name);
 }
 
 class WindowEvents : public ::testing::Test {
@@ -50,6 +67,42 @@ TEST_F(WindowEvents, ARealClickOnAUnitBindingMinus2CallsItWithCoordinatesAndKeyS
       << "the procedure did not run";
   // At (25, 11) of the unit, with no Ctrl, Shift or Alt.
   EXPECT_TRUE(EventsAre({{kMainWindow, kBoxJia, "OnReleased", {25, 11, 0}}}));
+}
+
+TEST_F(WindowEvents, MessagesWhoseEventsReportNoKeysDoNotAskForTheKeys) {
+  // Every message of the window passes the common-event filter; the state of Ctrl, Shift and
+  // Alt is a call into the window system, asked only for the mouse and key events that report
+  // it. The posted ticks stand for the paints and timer ticks a window receives all the time.
+  HWND jia = HandleOf(kMainWindow, kBoxJia);
+  PumpFor(50);
+  g_key_state_calls = 0;
+  {
+    ImportPatch counting("user32.dll", "GetKeyState",
+                         reinterpret_cast<void*>(&CountingGetKeyState));
+    ASSERT_TRUE(counting.Active());
+    g_get_key_state = counting.Original();
+    for (int i = 0; i < 20; ++i) PostMessageA(jia, WM_TIMER, 7, 0);
+    PumpFor(50);
+  }
+  EXPECT_EQ(g_key_state_calls, 0);
+}
+
+TEST_F(WindowEvents, MessagesReachTheirObjectsWithoutAskingTheWindowSystemForThem) {
+  // Every message of every window is routed to its object: the object is found in the
+  // runtime's own table, not in a window property (a call into the window system each time).
+  HWND units[] = {window_, HandleOf(kMainWindow, kBoxJia), HandleOf(kMainWindow, kBoxYi)};
+  g_property_reads = 0;
+  LRESULT answers = 0;
+  {
+    // A program that does not import GetPropA at all cannot ask it; one that does is counted.
+    ImportPatch counting("user32.dll", "GetPropA", reinterpret_cast<void*>(&CountingGetPropA));
+    g_get_prop = counting.Original();
+    for (HWND unit : units) {
+      for (int i = 0; i < 10; ++i) answers += SendMessageA(unit, WM_GETTEXTLENGTH, 0, 0);
+    }
+  }
+  EXPECT_GT(answers, 0) << "the windows answered through their objects";
+  EXPECT_EQ(g_property_reads, 0);
 }
 
 TEST_F(WindowEvents, TabAndShiftTabMoveTheFocusInTabOrder) {
