@@ -58,62 +58,42 @@ bool HasMnemonic(HWND control, char key) {
   return false;
 }
 
-// Whether the common event of `message` reports the state of the Ctrl, Shift and Alt keys.
-bool ReportsKeyState(UINT message) {
-  switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MOUSEMOVE:
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-    case WM_MOUSEWHEEL:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Raises the common event of a message; true when the message is to be swallowed.
+// Raises the common event of a message; true when the message is to be swallowed. The Ctrl,
+// Shift and Alt keys are asked only by the events that report them: every message of the window
+// passes here (paints and timer ticks too), and each key's state is a call into the window
+// system.
 bool RaiseCommonEvent(const WindowRecord& record, std::int32_t position, MSG* msg) {
   std::uint32_t unit = UnitIdAt(record, position);
   std::uint32_t x = LOWORD(msg->lParam), y = HIWORD(msg->lParam);
-  // Asked only for the events that report it: every message of the window passes here (paints
-  // and timer ticks too), and each key's state is a call into the window system.
-  std::uint32_t keys = ReportsKeyState(msg->message) ? CurrentKeyState() : 0;
   EventOutcome outcome;
   switch (msg->message) {
     case WM_LBUTTONDOWN:
-      outcome = RaiseEvent(record.window_id, unit, -1, {x, y, keys});
+      outcome = RaiseEvent(record.window_id, unit, -1, {x, y, CurrentKeyState()});
       break;
     case WM_LBUTTONUP:
-      outcome = RaiseEvent(record.window_id, unit, -2, {x, y, keys});
+      outcome = RaiseEvent(record.window_id, unit, -2, {x, y, CurrentKeyState()});
       break;
     case WM_LBUTTONDBLCLK:
-      outcome = RaiseEvent(record.window_id, unit, -3, {x, y, keys});
+      outcome = RaiseEvent(record.window_id, unit, -3, {x, y, CurrentKeyState()});
       break;
     case WM_RBUTTONDOWN:
-      outcome = RaiseEvent(record.window_id, unit, -4, {x, y, keys});
+      outcome = RaiseEvent(record.window_id, unit, -4, {x, y, CurrentKeyState()});
       break;
     case WM_RBUTTONUP:
-      outcome = RaiseEvent(record.window_id, unit, -5, {x, y, keys});
+      outcome = RaiseEvent(record.window_id, unit, -5, {x, y, CurrentKeyState()});
       break;
     case WM_MOUSEMOVE:
-      outcome = RaiseEvent(record.window_id, unit, -6, {x, y, keys});
+      outcome = RaiseEvent(record.window_id, unit, -6, {x, y, CurrentKeyState()});
       break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       outcome = RaiseEvent(record.window_id, unit, -9,
-                           {static_cast<std::uint32_t>(msg->wParam & 0x1FFF), keys});
+                           {static_cast<std::uint32_t>(msg->wParam & 0x1FFF), CurrentKeyState()});
       break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
       outcome = RaiseEvent(record.window_id, unit, -10,
-                           {static_cast<std::uint32_t>(msg->wParam & 0x1FFF), keys});
+                           {static_cast<std::uint32_t>(msg->wParam & 0x1FFF), CurrentKeyState()});
       break;
     case WM_CHAR:
       outcome = RaiseEvent(record.window_id, unit, -11, {static_cast<std::uint32_t>(msg->wParam)});
@@ -122,8 +102,8 @@ bool RaiseCommonEvent(const WindowRecord& record, std::int32_t position, MSG* ms
     case WM_MOUSEWHEEL: {
       auto notches =
           static_cast<std::int32_t>(static_cast<short>(HIWORD(msg->wParam)) / WHEEL_DELTA);
-      outcome =
-          RaiseEvent(record.window_id, unit, -12, {static_cast<std::uint32_t>(notches), keys});
+      outcome = RaiseEvent(record.window_id, unit, -12,
+                           {static_cast<std::uint32_t>(notches), CurrentKeyState()});
       break;
     }
     default:
