@@ -10,7 +10,8 @@
 namespace varnel {
 
 struct RemovalReport {
-  // One line per file that is still there: its path and the system's reason (in use, denied).
+  // One line per file that is still there: its path and the reason (in use, denied, or a link
+  // in its place, which is left alone).
   std::vector<std::string> failures;
   // Whether the top folder is still there (it holds something that is not the installation's).
   bool folder_kept = false;
@@ -18,7 +19,9 @@ struct RemovalReport {
 
 // Deletes the installation's files; the uninstaller's own file only when all others went, so
 // an installation that could not be removed whole can be uninstalled again once the files are
-// free. Then the installation's folders that ended up empty are removed, deepest first.
+// free. Then the installation's folders that ended up empty are removed, deepest first. Nothing
+// is deleted through a link (junction, symbolic link): what one leads to is not the
+// installation's.
 RemovalReport RemoveInstallation(const Install& install);
 
 }  // namespace varnel

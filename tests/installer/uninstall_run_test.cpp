@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -569,6 +570,251 @@ TEST_F(Uninstalling, AQuotedEntryIsRecognisedAsItsOwn) {
   EXPECT_EQ(Dismiss(outcome), 0u);
   EXPECT_FALSE(FileExists(parent + "\\Varnelweis"));
   EXPECT_FALSE(UninstallKeyExists());
+}
+
+// A read-only file the installer left is removed all the same.
+TEST_F(Uninstalling, AReadOnlyFileIsRemovedToo) {
+  const std::string parent = temp_.File("readonly");
+  MakeInstallation(parent, uninstaller_);
+  const std::string top = parent + "\\Varnelweis";
+  for (const char* name : {"\\VarnelHex.dll", "\\images\\banner.png"})
+    ASSERT_TRUE(SetFileAttributesA((top + name).c_str(), FILE_ATTRIBUTE_READONLY));
+  WriteUninstallString("\"" + top + "\\xzcxa.exe\"");
+  ASSERT_NO_FATAL_FAILURE(RunEntryAndAnswer(IDYES));
+  HWND outcome = Outcome();
+  ASSERT_NE(outcome, nullptr);
+  EXPECT_EQ(MessageBoxText(outcome), kRemoved);
+  EXPECT_EQ(Dismiss(outcome), 0u);
+  EXPECT_FALSE(FileExists(top));
+}
+
+// --- links made on the host ------------------------------------------------------------------
+//
+// A program under Wine cannot make the links a Windows user makes (CreateSymbolicLinkA reports
+// success and makes nothing, FSCTL_SET_REPARSE_POINT is refused), but a symbolic link made on
+// the host inside the prefix is a link to Windows programs. Wine starts a host program when it
+// is asked to start a file that is no Windows program, so the tests run the host's own commands;
+// such a start gives no process back to wait on, so each command ends by making a marker file,
+// which the test waits for.
+
+std::wstring WideOf(const std::string& text, UINT code_page) {
+  int n = MultiByteToWideChar(code_page, 0, text.c_str(), -1, nullptr, 0);
+  std::wstring wide(n > 0 ? n : 1, L'\0');
+  MultiByteToWideChar(code_page, 0, text.c_str(), -1, wide.data(), n);
+  wide.resize(wide.size() - 1);
+  return wide;
+}
+
+// The host's name (UTF-8) of a Windows path, whose last part need not exist yet; "" outside
+// Wine.
+std::string HostPath(const std::string& path) {
+  using UnixFileName = char*(CDECL*)(LPCWSTR);
+  auto convert = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  if (convert == nullptr) return {};
+  char* host = convert(WideOf(path, CP_ACP).c_str());
+  if (host == nullptr) return {};
+  std::string name = host;
+  HeapFree(GetProcessHeap(), 0, host);
+  return name;
+}
+
+// The Windows name (UTF-8) of a host program, such as "Z:\bin\sh"; "" outside Wine.
+std::string WindowsNameOfHostProgram(const char* host_path) {
+  using DosFileName = WCHAR*(CDECL*)(LPCSTR);
+  auto convert = reinterpret_cast<DosFileName>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
+  if (convert == nullptr) return {};
+  WCHAR* name = convert(host_path);
+  if (name == nullptr) return {};
+  char utf8[MAX_PATH * 4] = {};
+  WideCharToMultiByte(CP_UTF8, 0, name, -1, utf8, sizeof utf8, nullptr, nullptr);
+  HeapFree(GetProcessHeap(), 0, name);
+  return utf8;
+}
+
+// One argument of a command line, quoted the way the started program splits it again.
+std::string Quoted(const std::string& argument) {
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    quoted += c;
+    backslashes = 0;
+  }
+  quoted.append(backslashes * 2, '\\');
+  return quoted + "\"";
+}
+
+// Runs `script` with the host's shell, its arguments ($1, ...) being `arguments` (UTF-8), and
+// waits for it to end; `scratch` is a folder for the marker.
+::testing::AssertionResult RunOnHost(const std::string& script,
+                                     const std::vector<std::string>& arguments,
+                                     const std::string& scratch) {
+  static int count = 0;
+  const std::string marker = scratch + "\\host-command-" + std::to_string(++count) + ".done";
+  const std::string shell = WindowsNameOfHostProgram("/bin/sh");
+  if (shell.empty() || HostPath(marker).empty())
+    return ::testing::AssertionFailure() << "host names are Wine's (wine_get_unix_file_name)";
+  std::string line = Quoted(shell) + " -c " + Quoted("(" + script + ") && : >\"$0\"") + " " +
+                     Quoted(HostPath(marker));
+  for (const std::string& argument : arguments) line += " " + Quoted(argument);
+  std::wstring wide = WideOf(line, CP_UTF8);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started = {};
+  if (!CreateProcessW(nullptr, wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &started))
+    return ::testing::AssertionFailure() << "cannot start " << line << ": " << GetLastError();
+  if (started.hProcess) CloseHandle(started.hProcess);
+  if (started.hThread) CloseHandle(started.hThread);
+  if (!WaitUntil([&] { return FileExists(marker); }, 20000))
+    return ::testing::AssertionFailure() << line << " did not succeed";
+  DeleteFileA(marker.c_str());
+  return ::testing::AssertionSuccess();
+}
+
+// Deletes a file, or a folder with everything in it.
+void RemoveItem(const std::string& path) {
+  const std::vector<std::string> inside = Tree(path);
+  for (auto item = inside.rbegin(); item != inside.rend(); ++item) {  // contents first
+    const std::string inner = path + "\\" + *item;
+    if (item->back() == '\\') {
+      RemoveDirectoryA(inner.substr(0, inner.size() - 1).c_str());
+    } else {
+      DeleteFileA(inner.c_str());
+    }
+  }
+  if (!RemoveDirectoryA(path.c_str())) DeleteFileA(path.c_str());
+}
+
+// Plants host links and takes them away again on the host before the temporary folder is
+// cleared: clearing it from Windows would follow a folder link.
+class UninstallingBesideLinks : public Uninstalling {
+ protected:
+  void TearDown() override {
+    for (const std::string& link : links_)
+      EXPECT_TRUE(RunOnHost("rm -f -- \"$1\"", {HostPath(link)}, temp_.Path()));
+    Uninstalling::TearDown();
+  }
+
+  ::testing::AssertionResult PlantLink(const std::string& target, const std::string& link) {
+    links_.push_back(link);
+    return RunOnHost("ln -s -- \"$1\" \"$2\"", {HostPath(target), HostPath(link)}, temp_.Path());
+  }
+
+  std::vector<std::string> links_;
+};
+
+// A made-up installation where one entry, file or folder, is a link to an outside place that
+// holds files by the suite's names.
+struct LinkedEntry {
+  const char* name;
+  const char* below_top;  // the entry that is a link, below "Varnelweis" ("" for that folder)
+  bool named_in_report;   // a link where a file was is named; one where a folder was is passed over
+};
+
+void PrintTo(const LinkedEntry& entry, std::ostream* out) {
+  *out << entry.name;
+}
+
+class LinkedEntries : public UninstallingBesideLinks,
+                      public ::testing::WithParamInterface<LinkedEntry> {};
+
+TEST_P(LinkedEntries, WhatTheLinkLeadsToStaysAndTheRestGoes) {
+  const LinkedEntry& entry = GetParam();
+  const std::string below = entry.below_top[0] ? std::string("\\") + entry.below_top : "";
+  const std::string parent = temp_.File("installed");
+  const std::string top = parent + "\\Varnelweis";
+  const std::string link = top + below;
+  const std::string outside = temp_.File("outside");
+  MakeInstallation(parent, uninstaller_);
+  MakeInstallation(outside, uninstaller_);
+  RemoveItem(link);
+  ASSERT_FALSE(FileExists(link));
+  ASSERT_TRUE(PlantLink(outside + "\\Varnelweis" + below, link));
+  ASSERT_TRUE(FileExists(link));
+  const std::vector<std::string> outside_before = Tree(outside);
+  WriteUninstallString("\"" + top + "\\xzcxa.exe\"");
+
+  ASSERT_NO_FATAL_FAILURE(RunEntryAndAnswer(IDYES));
+  HWND outcome = Outcome();
+  ASSERT_NE(outcome, nullptr) << "no outcome";
+  const std::string text = MessageBoxText(outcome);
+  if (entry.named_in_report) {
+    EXPECT_EQ(text.rfind(std::string(kNotRemoved) + "\n" + link + "：", 0), 0u) << text;
+    EXPECT_EQ(Dismiss(outcome), 3u);
+  } else {
+    EXPECT_EQ(text, std::string(kRemoved) + "\n\n" + kFolderKept + "\n" + top);
+    EXPECT_EQ(Dismiss(outcome), 0u);
+  }
+
+  EXPECT_EQ(Tree(outside), outside_before) << "nothing the link leads to is removed";
+  EXPECT_TRUE(FileExists(link)) << "the link is left";
+  for (const std::string& path : EntryPaths(parent)) {
+    const bool through_link = path == link || path.rfind(link + "\\", 0) == 0;
+    const bool holds_link = link.rfind(path + "\\", 0) == 0;
+    const bool own = path == top + "\\xzcxa.exe";
+    if (holds_link || through_link || (own && entry.named_in_report)) continue;
+    EXPECT_FALSE(FileExists(path)) << path << " is still there";
+  }
+  if (entry.named_in_report) {
+    EXPECT_TRUE(FileExists(top + "\\xzcxa.exe")) << "the uninstaller stays to be run again";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Uninstalling, LinkedEntries,
+                         ::testing::Values(LinkedEntry{"TopFolder", "", false},
+                                           LinkedEntry{"PicturesFolder", "images", false},
+                                           LinkedEntry{"File", "VarnelCore.dll", true},
+                                           LinkedEntry{"Picture", "images\\banner.png", true}),
+                         [](const ::testing::TestParamInfo<LinkedEntry>& info) {
+                           return info.param.name;
+                         });
+
+// A folder swapped for a link after the uninstaller first looked at it: a program held one of
+// the pictures, so the uninstaller tries it again a moment later, and by then the pictures'
+// folder leads elsewhere. What it leads to stays.
+TEST_F(UninstallingBesideLinks, AFolderSwappedForALinkBeforeARetryLeadsNowhere) {
+  const std::string parent = temp_.File("installed");
+  const std::string top = parent + "\\Varnelweis";
+  const std::string outside = temp_.File("outside");
+  MakeInstallation(parent, uninstaller_);
+  CreateDirectoryA(outside.c_str(), nullptr);
+  CreateDirectoryA((outside + "\\images").c_str(), nullptr);
+  WriteWholeFile(outside + "\\images\\shield.png", "theirs");
+  WriteUninstallString("\"" + top + "\\xzcxa.exe\"");
+  const std::string held = top + "\\images\\shield.png";
+  HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+
+  ASSERT_NO_FATAL_FAILURE(RunEntryAndAnswer(IDYES));
+  // The pictures are the last files: once the last is gone, the held one was tried and left.
+  const bool first_pass_done =
+      WaitUntil([&] { return !FileExists(top + "\\images\\status.png"); }, 60000);
+  links_.push_back(top + "\\images");
+  const bool swapped =
+      first_pass_done && RunOnHost("mv -- \"$1\" \"$2\" && ln -s -- \"$3\" \"$1\"",
+                                   {HostPath(top + "\\images"), HostPath(top + "\\images.old"),
+                                    HostPath(outside + "\\images")},
+                                   temp_.Path());
+  CloseHandle(holder);
+  ASSERT_TRUE(first_pass_done);
+  ASSERT_TRUE(swapped);
+  HWND outcome = Outcome();
+  ASSERT_NE(outcome, nullptr) << "no outcome";
+  const std::string text = MessageBoxText(outcome);
+  Dismiss(outcome);
+
+  EXPECT_EQ(ReadWholeFile(outside + "\\images\\shield.png"), "theirs")
+      << "the file the link leads to is removed";
+  if (text.find(held + "：") != std::string::npos) {
+    GTEST_SKIP() << "the swap came after the uninstaller's last try, so it shows nothing";
+  }
 }
 
 // Windows asks for an administrator before the uninstaller starts: it removes files below
