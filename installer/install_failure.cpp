@@ -4,10 +4,20 @@
 #include "installer/install_log.h"
 
 namespace installer {
+
+NX_CONST extern const char kStepStart[] = "启动主程序";
+NX_CONST extern const char kStartFailureText[] =
+    "《Varnel卫士》已经安装完成，但主程序未能启动。请从安装目录启动它。";
+
 namespace {
 
 InstallFailure g_failure;
 bool g_failed = false;
+
+// "安装日志：<path>" as the messages close, only when there is a log to look into.
+std::string LogReference(const std::string& log_path) {
+  return log_path.empty() ? std::string() : "\r\n\r\n安装日志：" + log_path;
+}
 
 }  // namespace
 
@@ -33,8 +43,15 @@ std::string FailureMessage(const InstallFailure& failure, const std::string& log
     message += "\r\n\r\n" + failure.step + "失败：" + failure.subject;
     message += "\r\n" + SystemReason(failure.code);
   }
-  message += "\r\n\r\n安装日志：" + log_path;
-  return message;
+  return message + LogReference(log_path);
+}
+
+std::string StartFailureMessage(const std::string& program, std::uint32_t code,
+                                const std::string& log_path) {
+  std::string message = kStartFailureText;
+  message += "\r\n\r\n" + std::string(kStepStart) + "失败：" + program;
+  message += "\r\n" + SystemReason(code);
+  return message + LogReference(log_path);
 }
 
 }  // namespace installer

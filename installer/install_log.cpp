@@ -20,6 +20,7 @@ InstallLog& Log() {
 
 void InstallLog::Begin(const char* folder) {
   text_.clear();
+  saved_path_.clear();
   Line(kLogTitle);
   Line(std::string("安装目录：") + (folder ? folder : ""));
 }
@@ -27,21 +28,27 @@ void InstallLog::Begin(const char* folder) {
 void InstallLog::Line(const std::string& text) {
   text_ += text;
   text_ += "\r\n";
+  if (!saved_path_.empty()) Save();
 }
 
 void InstallLog::Lines(const char* text) {
   if (text) text_ += text;
+  if (text && !saved_path_.empty()) Save();
 }
 
-const std::string& InstallLog::Path() {
-  if (path_.empty()) {
+const std::string& InstallLog::Path() const {
+  return saved_path_;
+}
+
+const std::string& InstallLog::Target() {
+  if (target_.empty()) {
     char folder[520] = {};
     nx::Word n = CallDeclared(
         kGetTempPathA, {static_cast<nx::Word>(sizeof folder), reinterpret_cast<nx::Word>(folder)});
-    path_ = n > 0 && n < sizeof folder ? std::string(folder, n) : std::string();
-    path_ += kLogName;  // without a temporary folder: next to the installer, its current folder
+    target_ = n > 0 && n < sizeof folder ? std::string(folder, n) : std::string();
+    target_ += kLogName;  // without a temporary folder: next to the installer, its current folder
   }
-  return path_;
+  return target_;
 }
 
 bool InstallLog::Save() {
@@ -52,8 +59,10 @@ bool InstallLog::Save() {
   block[1] = n;
   std::memcpy(block + 2, text_.data(), text_.size());
   bool ok =
-      Call(kCoreLib, kWriteFile, {TextArg(Path().c_str()), nx::ArgSlot::Bytes(block)}).low != 0;
+      Call(kCoreLib, kWriteFile, {TextArg(Target().c_str()), nx::ArgSlot::Bytes(block)}).low != 0;
   Free(block);
+  // A file that could not be rewritten no longer holds this account.
+  saved_path_ = ok ? Target() : std::string();
   return ok;
 }
 

@@ -12,19 +12,27 @@ class InstallLog {
  public:
   // Starts a new account for an install into `folder`; the file is written by Save().
   void Begin(const char* folder);
-  // One line (ended by CR LF).
+  // One line (ended by CR LF). Once the account has been saved, the file is written again with
+  // it, so that what happens after the install proper (starting the suite) is on record too.
   void Line(const std::string& text);
   // Lines as they come, each ended by CR LF (as the archive library lists what it wrote).
   void Lines(const char* text);
-  // Writes the whole account to Path(), replacing an earlier log. False when it could not be
-  // written.
+  // Writes the whole account to "VarnelSetup.log" in the temporary folder, replacing an earlier
+  // log. False when it could not be written.
   bool Save();
-  // The log file: "VarnelSetup.log" in the temporary folder.
-  const std::string& Path();
+  // The log file as messages name it: its path once this account has been saved there; empty
+  // while it has not (not yet, or the file could not be written), since there is then nothing
+  // of this install to read there.
+  const std::string& Path() const;
 
  private:
+  // Where the account goes: the temporary folder, or next to the installer (its current
+  // folder) when there is none.
+  const std::string& Target();
+
   std::string text_;
-  std::string path_;
+  std::string target_;
+  std::string saved_path_;
 };
 
 // The log of this run of the installer.

@@ -203,13 +203,9 @@ void FinishInstallation() {
   WriteText(kSlogan, kCaption, kCompletionText);
   WithJoined({g_installation_folder, kArchiveName},
              [](char* path) { return Call(kCoreLib, kDeleteFile, {TextArg(path)}).low; });
-  WithJoined({g_installation_folder, kMainProgram}, [](char* program) {
-    // The shell's default verb; parameters, working folder and show mode omitted.
-    return Call(kOsLib, kRunShellVerb,
-                {nx::ArgSlot::None(), TextArg(program), nx::ArgSlot::None(), nx::ArgSlot::None(),
-                 nx::ArgSlot::None()})
-        .low;
-  });
+  // A main program that cannot be started is reported and logged there; the install itself
+  // succeeded (its files and uninstall entry stay), so the exit code stays 0.
+  StartInstalledSuite(g_installation_folder);
   Gate().EndProgram(0);
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/libs/commands/app_api_commands.h"
 #include "tests/libs/libs_program.h"
 #include "tests/support/child_process.h"
+#include "tests/support/import_patch.h"
 #include "tests/support/test_paths.h"
 
 namespace nx {
@@ -85,45 +86,113 @@ TEST(EndProcess, ByExecutableNameInAnotherCaseEndsOnlyTheFirstOfTwo) {
   ExpectNotEnded(other);
 }
 
-TEST(EndProcessesAndWait, EndsEveryInstanceOfTheNameAndHasWaitedForThem) {
+ArgSlot EndProcessesAndWait(const std::string& programs, std::int32_t wait_ms = 10000) {
+  return nxtest::CallLibrary(kAppApiPosition, &CmdEndProcessesAndWait,
+                             {ArgSlot::Text(programs.c_str()), ArgSlot::Int(wait_ms)});
+}
+
+// The helper copied to `name` in the folder `folder` (made when missing).
+std::string CopyHelperInto(const std::string& folder, const std::string& name) {
+  CreateDirectoryA(folder.c_str(), nullptr);
+  std::string copy = folder + "\\" + name;
+  EXPECT_TRUE(CopyFileA((nxtest::TestBinFolder() + "\\" + kHelper).c_str(), copy.c_str(), FALSE));
+  return copy;
+}
+
+// The path with its ASCII letters in upper case (double-byte characters kept whole).
+std::string UpperAscii(std::string path) {
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    auto c = static_cast<unsigned char>(path[i]);
+    if (c >= 0x80) {
+      ++i;
+    } else if (c >= 'a' && c <= 'z') {
+      path[i] = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return path;
+}
+
+TEST(EndProcessesAndWait, EndsEveryInstanceOfThatFileInAnyCaseAndHasWaitedForThem) {
   nxtest::TempFolder temp;
-  std::string copy = CopyHelper(temp, "Every.exe");
-  nxtest::ChildProcess one = StartTitled(copy, "every one");
-  nxtest::ChildProcess two = StartTitled(copy, "every two");
+  const std::string mine = CopyHelperInto(temp.Path(), "Every.exe");
+  nxtest::ChildProcess one = StartTitled(mine, "every one");
+  nxtest::ChildProcess two = StartTitled(mine, "every two");
+  // The same program name in another folder, and the helper under its own name.
+  nxtest::ChildProcess same_name =
+      StartTitled(CopyHelperInto(temp.File("elsewhere"), "Every.exe"), "every elsewhere");
   nxtest::ChildProcess other = StartTitled(nxtest::TestBinFolder() + "\\" + kHelper, "other");
-  ArgSlot left = nxtest::CallLibrary(kAppApiPosition, &CmdEndProcessesAndWait,
-                                     {ArgSlot::Text("EVERY.exe"), ArgSlot::Int(10000)});
-  EXPECT_EQ(left.AsInt(), 0) << "none of that name is left";
+  ArgSlot left = EndProcessesAndWait(UpperAscii(mine));
+  EXPECT_EQ(left.kind, kKindInt);
+  EXPECT_EQ(left.AsInt(), 0) << "none of that file is left";
   // Both have ended by the time the command returns, not only been told to.
   EXPECT_TRUE(one.Wait(0));
   EXPECT_TRUE(two.Wait(0));
   EXPECT_EQ(one.ExitCode(), 0u);
   EXPECT_EQ(two.ExitCode(), 0u);
+  ExpectNotEnded(same_name);
   ExpectNotEnded(other);
-  EXPECT_EQ(
-      nxtest::CallLibrary(kAppApiPosition, &CmdEndProcessesAndWait, {ArgSlot::Text("Every.exe")})
-          .AsInt(),
-      0)
-      << "nothing to end";
+  EXPECT_EQ(EndProcessesAndWait(mine).AsInt(), 0) << "nothing to end";
 }
 
-TEST(EndProcessesAndWait, EndsEveryInstanceOfEachNameOfABarSeparatedList) {
+// Texts that name no full path of a program file end nothing, however a program of that name
+// runs; a bar-separated list ends the programs of each of its paths, in whatever form a path
+// names its file.
+TEST(EndProcessesAndWait, OnlyFullPathsNameProgramsToEndInAnyOfTheirForms) {
   nxtest::TempFolder temp;
-  nxtest::ChildProcess first = StartTitled(CopyHelper(temp, "ListFirst.exe"), "list first");
-  nxtest::ChildProcess second = StartTitled(CopyHelper(temp, "ListSecond.exe"), "list second");
-  nxtest::ChildProcess other = StartTitled(nxtest::TestBinFolder() + "\\" + kHelper, "list other");
-  ArgSlot left = nxtest::CallLibrary(kAppApiPosition, &CmdEndProcessesAndWait,
-                                     {ArgSlot::Text("listfirst.exe||LISTSECOND.EXE|"),
-                                      ArgSlot::Int(10000)});
-  EXPECT_EQ(left.AsInt(), 0) << "none of either name is left";
-  EXPECT_TRUE(first.Wait(0));
-  EXPECT_TRUE(second.Wait(0));
-  ExpectNotEnded(other);
-  // A list of no names ends nothing.
-  EXPECT_EQ(nxtest::CallLibrary(kAppApiPosition, &CmdEndProcessesAndWait, {ArgSlot::Text("||")})
-                .AsInt(),
-            0);
-  ExpectNotEnded(other);
+  const std::string first = CopyHelperInto(temp.Path(), "ListFirst.exe");
+  const std::string second = CopyHelperInto(temp.File("sub"), "ListSecond.exe");
+  nxtest::ChildProcess one = StartTitled(first, "list first");
+  nxtest::ChildProcess two = StartTitled(second, "list second");
+
+  char current[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, current);
+  ASSERT_TRUE(SetCurrentDirectoryA(temp.Path().c_str()));
+  for (const char* nothing : {"ListFirst.exe", "listfirst.exe|ListSecond.exe", ".\\ListFirst.exe",
+                              "sub\\ListSecond.exe", "C:ListFirst.exe", "||", ""}) {
+    SCOPED_TRACE(nothing);
+    EXPECT_EQ(EndProcessesAndWait(nothing).AsInt(), 0);
+    EXPECT_FALSE(one.Wait(0)) << "ended by a text that is no full path";
+    EXPECT_FALSE(two.Wait(0)) << "ended by a text that is no full path";
+  }
+  SetCurrentDirectoryA(current);
+
+  std::string slashed = first;
+  for (char& c : slashed) c = c == '\\' ? '/' : c;
+  const std::string roundabout = temp.File("sub\\..\\sub\\.\\ListSecond.exe");
+  EXPECT_EQ(EndProcessesAndWait("|" + slashed + "||" + roundabout + "|").AsInt(), 0)
+      << "none of either file is left";
+  EXPECT_TRUE(one.Wait(0)) << slashed;
+  EXPECT_TRUE(two.Wait(0)) << roundabout;
+  EXPECT_EQ(one.ExitCode(), 0u);
+  EXPECT_EQ(two.ExitCode(), 0u);
+
+  // A short 8.3 form names the same file as its long form.
+  const std::string long_named =
+      CopyHelperInto(temp.File("Long Folder Name"), "LongProgramName.exe");
+  char short_path[MAX_PATH] = {};
+  ASSERT_GT(GetShortPathNameA(long_named.c_str(), short_path, MAX_PATH), 0u);
+  nxtest::ChildProcess three = StartTitled(long_named, "list long");
+  EXPECT_EQ(EndProcessesAndWait(short_path).AsInt(), 0) << short_path;
+  EXPECT_TRUE(three.Wait(0)) << short_path;
+}
+
+// The image path cannot be read: the process is not known to be one of the given files.
+BOOL WINAPI UnreadableImage(HANDLE, DWORD, LPSTR, PDWORD) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
+TEST(EndProcessesAndWait, AProcessWhoseImageCannotBeReadIsLeftAlone) {
+  nxtest::TempFolder temp;
+  const std::string program = CopyHelperInto(temp.Path(), "Unreadable.exe");
+  nxtest::ChildProcess child = StartTitled(program, "unreadable");
+  {
+    nxtest::ImportPatch unreadable("kernel32.dll", "QueryFullProcessImageNameA",
+                                   reinterpret_cast<void*>(&UnreadableImage));
+    ASSERT_TRUE(unreadable.Active());
+    EXPECT_EQ(EndProcessesAndWait(program).AsInt(), 0) << "not counted as one of them either";
+  }
+  ExpectNotEnded(child);
 }
 
 TEST(EndProcess, AWindowTitleWinsOverAnExecutableOfThatName) {

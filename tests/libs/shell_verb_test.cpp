@@ -1,5 +1,5 @@
 // CmdRunShellVerb: a probe program started through the shell reports its working folder, its
-// show command and its arguments.
+// show command and its arguments; a file that cannot be started gives false and the reason.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "runtime/core/gates.h"
 #include "runtime/libs/commands/os_ui_commands.h"
 #include "tests/libs/libs_program.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_paths.h"
 
 namespace nx {
@@ -42,13 +43,13 @@ class ShellVerbTest : public ::testing::Test {
   std::map<std::string, std::string> Run(std::int32_t count, ArgSlot (&args)[5]) {
     DeleteFileA(report_.c_str());
     ArgSlot result = nx::Gates().CallLibraryCommand(kOsUiPosition, &CmdRunShellVerb, count, args);
-    EXPECT_EQ(result.kind, kKindNone) << "no result value";
-    DWORD start = GetTickCount();
-    while (!nxtest::FileExists(report_)) {
-      if (GetTickCount() - start > 20000) return {};
-      Sleep(20);
-    }
-    return nxtest::ReadReportFields(report_);
+    EXPECT_EQ(result.kind, kKindLogical);
+    EXPECT_EQ(result.low, 1u) << "started";
+    // Read until it can be: right after the probe's rename, Wine may still hold the file open
+    // for it, and a read then finds nothing.
+    std::map<std::string, std::string> report;
+    nxtest::WaitUntil([&] { return !(report = nxtest::ReadReportFields(report_)).empty(); }, 20000);
+    return report;
   }
 
   nxtest::TempFolder temp_;
@@ -98,6 +99,33 @@ TEST_F(ShellVerbTest, OpenWithParametersAndAWorkingFolder) {
   ASSERT_FALSE(report.empty()) << "the probe did not run";
   EXPECT_EQ(report["folder"], folder);
   EXPECT_EQ(report["args"], "alpha \"two words\"");
+}
+
+// What the caller can tell the user: the command's false, and the reason in the thread's last
+// error, read right after the gate returns as the program reads it.
+TEST_F(ShellVerbTest, AFileThatCannotBeStartedGivesFalseAndTheReasonAsLastError) {
+  // A document of a type no program is registered for: the shell's own result, mapped.
+  const std::string unassociated = temp_.File("report.nxnoassoc");
+  nxtest::WriteWholeFile(unassociated, "x");
+  const struct {
+    std::string file;
+    DWORD error;
+  } cases[] = {
+      {temp_.File("probe folder\\missing.exe"), ERROR_FILE_NOT_FOUND},
+      {unassociated, ERROR_NO_ASSOCIATION},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ArgSlot args[5] = {ArgSlot::None(), ArgSlot::Text(c.file.c_str()), ArgSlot::None(),
+                       ArgSlot::None(), ArgSlot::None()};
+    SetLastError(0);
+    ArgSlot result = nx::Gates().CallLibraryCommand(kOsUiPosition, &CmdRunShellVerb, 5, args);
+    const DWORD error = GetLastError();
+    EXPECT_EQ(result.kind, kKindLogical);
+    EXPECT_EQ(result.low, 0u);
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_FALSE(nxtest::FileExists(report_)) << "nothing ran";
 }
 
 }  // namespace

@@ -12,11 +12,17 @@ namespace nx {
 // Ends that process (the first one of that name) without waiting for it.
 void CmdEndProcess(ArgSlot* result, std::int32_t count, ArgSlot* args);
 
-// (executable file name: text; wait in milliseconds: integer, optional, 5000 when omitted)
-// -> int. Ends every running process of that name (compared without regard to case; the
-// calling process excepted) and waits, at most the given time in all, until they have ended.
-// The result is the number of processes of that name still running afterwards (0 when none
-// is left; 0 also for an empty name).
+// (program files: text, a "|"-separated list of full paths, "C:\...\a.exe|C:\...\b.exe";
+//  wait in milliseconds: integer, optional, 5000 when omitted) -> int. Ends every running
+// process (the calling process excepted) whose program file is one of those files and waits, at
+// most the given time in all, until they have ended. A process's program file is the full path
+// of its image (QueryFullProcessImageNameA), compared with each given path without regard to
+// the case of ASCII letters (double-byte characters compare exactly), both taken in their full,
+// long form ("/" as "\", "." and ".." resolved, "PROGRA~1" as "Program Files"). A program of the
+// same name run from another folder is not ended; neither is a process whose image cannot be
+// read. An entry that is not a full path ("X:\..." or "\\server\...") names nothing.
+// The result is the number of processes of those files still running afterwards (0 when none
+// is left; 0 also for a list that names nothing).
 void CmdEndProcessesAndWait(ArgSlot* result, std::int32_t count, ArgSlot* args);
 
 }  // namespace nx

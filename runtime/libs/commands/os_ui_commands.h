@@ -9,7 +9,10 @@
 namespace nx {
 
 // (operation: int, optional; file: text; parameters: text, optional; working folder: text,
-//  optional; show mode: int, optional) -> nothing. Starts the file through the shell.
+//  optional; show mode: int, optional) -> logical. Starts the file through the shell; true
+// when the shell started it. On failure the thread's last error holds the reason as a Windows
+// error code (ShellExecute's own results mapped: file or path not found 2 and 3, access denied
+// 5, no program associated 1155, and so on).
 void CmdRunShellVerb(ArgSlot* result, std::int32_t count, ArgSlot* args);
 // (title: text; include files: logical, optional) -> text, the chosen folder or empty.
 void CmdBrowseForFolder(ArgSlot* result, std::int32_t count, ArgSlot* args);

@@ -34,18 +34,52 @@ int ShowCommand(const ArgSlot& mode) {
   }
 }
 
+// The Windows error code for a ShellExecute result of 32 or below. The codes up to 11 are
+// Windows error codes already; the shell's own ones are mapped as ShellExecuteEx reports them.
+DWORD ErrorOfShellResult(INT_PTR code) {
+  switch (code) {
+    case 0:
+      return ERROR_NOT_ENOUGH_MEMORY;  // "out of memory or resources"
+    case SE_ERR_SHARE:
+      return ERROR_SHARING_VIOLATION;
+    case SE_ERR_ASSOCINCOMPLETE:
+    case SE_ERR_NOASSOC:
+      return ERROR_NO_ASSOCIATION;
+    case SE_ERR_DDETIMEOUT:
+    case SE_ERR_DDEFAIL:
+    case SE_ERR_DDEBUSY:
+      return ERROR_DDE_FAIL;
+    case SE_ERR_DLLNOTFOUND:
+      return ERROR_DLL_NOT_FOUND;
+    default:
+      return static_cast<DWORD>(code);  // 2, 3, 5, 8, 11 and anything else up to 32
+  }
+}
+
 }  // namespace
 
-void CmdRunShellVerb(ArgSlot* /*result*/, std::int32_t count, ArgSlot* args) {
+void CmdRunShellVerb(ArgSlot* result, std::int32_t count, ArgSlot* args) {
+  result->kind = kKindLogical;
+  result->low = 0;
   const ArgSlot& parameters = ArgAt(count, args, 2);
   const ArgSlot& folder = ArgAt(count, args, 3);
   // The file goes to the shell as the file to act on, never as part of a command line, so
   // spaces or quotes in its path cannot turn into arguments. "" as folder: the current one.
   auto shell_execute = SystemFunction<decltype(&ShellExecuteA)>("shell32.dll", "ShellExecuteA");
-  if (!shell_execute) return;
-  shell_execute(nullptr, Verb(ArgAt(count, args, 0)), TextOrEmpty(ArgAt(count, args, 1)),
-                parameters.Given() ? parameters.AsText() : nullptr,
-                folder.Given() ? TextOrEmpty(folder) : "", ShowCommand(ArgAt(count, args, 4)));
+  if (!shell_execute) {
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return;
+  }
+  auto started = reinterpret_cast<INT_PTR>(
+      shell_execute(nullptr, Verb(ArgAt(count, args, 0)), TextOrEmpty(ArgAt(count, args, 1)),
+                    parameters.Given() ? parameters.AsText() : nullptr,
+                    folder.Given() ? TextOrEmpty(folder) : "", ShowCommand(ArgAt(count, args, 4))));
+  // Set last, so that a caller reads the shell's reason and nothing that came after it.
+  if (started > 32) {
+    result->low = 1;
+  } else {
+    SetLastError(ErrorOfShellResult(started));
+  }
 }
 
 }  // namespace nx
