@@ -10,6 +10,7 @@
 #include "installer/top_windows.h"
 #include "resources/installer_template.h"
 #include "runtime/core/application.h"
+#include "runtime/core/safe_dll_search.h"
 #include "runtime/libs/library_table.h"
 #include "runtime/window/window_manager.h"
 
@@ -75,6 +76,7 @@ nx::ProgramHeader MakeHeader() {
 }  // namespace installer
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  nx::RestrictDllSearchToSystemFolder();
   static const nx::ProgramHeader header = installer::MakeHeader();
   return nx::Application::Get().Run(header, &installer::StartProcedure, &nx::WindowManager::Get());
 }

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "payload/varnel_api.h"
+#include "runtime/core/safe_dll_search.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ LRESULT CALLBACK MainProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+  // Its own libraries are imports, bound before this line; nothing else is looked for beside it.
+  nx::RestrictDllSearchToSystemFolder();
   VarnelFormatNow(g_started, sizeof g_started);
   VarnelWindowsVersion(g_system, sizeof g_system);
   WNDCLASSA wc = {};

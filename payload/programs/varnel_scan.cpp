@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "payload/varnel_api.h"
+#include "runtime/core/safe_dll_search.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ void AddChunk(const uint8_t* data, size_t size, void* context) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Its own libraries are imports, bound before this line; nothing else is looked for beside it.
+  nx::RestrictDllSearchToSystemFolder();
   if (argc < 2) {
     printf("%s %s\nVarnelScan.exe <file> ...\n", VarnelSuiteName(), VarnelSuiteVersion());
     return 2;

@@ -17,6 +17,7 @@
 #include "payload/uninstaller/suite_processes.h"
 #include "payload/uninstaller/texts.h"
 #include "payload/uninstaller/uninstall_key.h"
+#include "runtime/core/safe_dll_search.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ int RunAsCopy(Handover handover) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  nx::RestrictDllSearchToSystemFolder();  // the copy runs elevated from the temporary folder
   Handover handover;
   if (ReadHandover(GetCommandLineA(), &handover)) return RunAsCopy(handover);
   return RunFromEntry();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "runtime/core/application.h"
+#include "runtime/core/dbcs_text.h"
 #include "runtime/core/runtime_error.h"
 
 namespace nx {
@@ -13,6 +14,35 @@ namespace {
 // Searched in this order for a function declared without a DLL name.
 constexpr const char* kStandardLibraries[] = {"Kernel32.dll", "Gdi32.dll", "User32.dll",
                                               "Advapi32.dll", "Mpr.dll",   "Shell32.dll"};
+
+// A DLL name without a drive or folder. A double-byte character's second byte may be 0x5C, so
+// the backslash is looked for by character.
+bool IsPlainName(const std::string& dll) {
+  return dll.find_first_of(":/") == std::string::npos &&
+         FindLastSeparator(dll, '\\') == std::string::npos;
+}
+
+// The full path of the system's own DLL of this plain name, or "" when the system folder has
+// none. A name without an extension means a ".dll", as it does to LoadLibrary.
+std::string SystemDllPath(const std::string& dll) {
+  char folder[MAX_PATH] = {};
+  UINT n = GetSystemDirectoryA(folder, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return std::string();
+  std::string path = std::string(folder, n) + "\\" + dll;
+  if (dll.find('.') == std::string::npos) path += ".dll";
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return std::string();
+  return path;
+}
+
+// A system DLL from the system folder by its full path: never a file of its name that lies
+// beside the program or in the current folder. Only Windows' protected DLLs (the KnownDLLs) are
+// safe from such a file, and a name given with a path bypasses even that protection.
+HMODULE LoadSystemDll(const std::string& dll) {
+  const std::string path = SystemDllPath(dll);
+  return path.empty() ? nullptr : LoadLibraryA(path.c_str());
+}
 
 }  // namespace
 
@@ -40,8 +70,13 @@ FARPROC DeclaredFunctions::Lookup(HMODULE module, const std::string& name) {
 }
 
 HMODULE DeclaredFunctions::LoadByName(const std::string& dll) {
-  // A name with a drive is loaded as it is; any other is looked for next to the program first.
+  // A name with a drive is loaded as it is; the system's own DLLs come from the system folder;
+  // any other is looked for next to the program first.
   if (dll.find(':') != std::string::npos) return LoadLibraryA(dll.c_str());
+  if (IsPlainName(dll)) {
+    const std::string system = SystemDllPath(dll);
+    if (!system.empty()) return LoadLibraryA(system.c_str());
+  }
   const Application& app = Application::Get();
   HMODULE module = nullptr;
   if (!extra_dll_folder.empty()) module = LoadLibraryA((extra_dll_folder + "\\" + dll).c_str());
@@ -61,7 +96,7 @@ Word DeclaredFunctions::Resolve(std::int32_t number) {
   if (dll.empty()) {
     // Keep only the library that supplied the function.
     for (const char* candidate : kStandardLibraries) {
-      LibraryModule tried(LoadLibraryA(candidate));
+      LibraryModule tried(LoadSystemDll(candidate));
       if (!tried) continue;
       addresses_[number] = reinterpret_cast<Word>(Lookup(tried.get(), name));
       if (addresses_[number]) {

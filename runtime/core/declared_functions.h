@@ -27,6 +27,7 @@ class DeclaredFunctions {
   HMODULE ModuleOf(std::int32_t number) const { return modules_.at(number).get(); }
 
   // Where DLLs named without a drive are looked for before the program folder; empty: none.
+  // Neither place is looked in for a DLL the system folder has: that one comes from there.
   std::string extra_dll_folder;
 
  private:

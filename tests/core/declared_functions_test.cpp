@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "runtime/core/application.h"
 #include "runtime/core/gates.h"
 #include "runtime/core/runtime_error.h"
 #include "tests/core/core_program.h"
+#include "tests/support/import_patch.h"
+#include "tests/support/test_paths.h"
 
 namespace nx {
 namespace {
@@ -135,6 +138,100 @@ TEST(DeclaredCallStackCheck, TheRightArgumentCountRaisesNothingAndTheStackStaysB
     ASSERT_EQ(Gates().CallSystemFunction(nxtest::kDeclProbeAdd, 2, args), 42u);
   }
 }
+
+// A file named like a system DLL beside the program, where anyone who can write to the folder
+// the program was started from can put one (the probe DLL stands in for it), and another in the
+// extra folder. A declared function of a system DLL, or one declared without a DLL name, still
+// comes from the system folder, and the loader is asked for nothing else: only the system's
+// protected DLLs are safe from such a file, and not even they when it is asked for by its path.
+struct PlantedCase {
+  const char* declared_dll;  // as the program declares it ("": the standard libraries)
+  const char* function;
+  const char* planted;       // the file placed beside the program and in the extra folder
+};
+
+void PrintTo(const PlantedCase& c, std::ostream* out) {
+  *out << (*c.declared_dll ? c.declared_dll : "no DLL named") << ", " << c.function << ", "
+       << c.planted << " planted";
+}
+
+std::vector<std::string>* g_load_requests = nullptr;
+decltype(&LoadLibraryA) g_original_load = nullptr;
+
+HMODULE WINAPI RecordLoadRequest(LPCSTR name) {
+  g_load_requests->push_back(name ? name : "<null>");
+  return g_original_load(name);
+}
+
+class PlantedSystemDllName : public ::testing::TestWithParam<PlantedCase> {
+ protected:
+  void SetUp() override {
+    const std::string probe = Application::Get().ProgramFolder() + "\\nx_probe.dll";
+    beside_program_ = Application::Get().ProgramFolder() + "\\" + GetParam().planted;
+    ASSERT_TRUE(CopyFileA(probe.c_str(), beside_program_.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(probe.c_str(), extra_.File(GetParam().planted).c_str(), FALSE));
+  }
+  void TearDown() override {
+    if (!beside_program_.empty()) DeleteFileA(beside_program_.c_str());
+  }
+
+  static std::string SystemFolder() {
+    char folder[MAX_PATH] = {};
+    GetSystemDirectoryA(folder, MAX_PATH);
+    return folder;
+  }
+
+  nxtest::TempFolder extra_;
+  std::string beside_program_;
+};
+
+TEST_P(PlantedSystemDllName, ResolvesToTheSystemCopyAndNothingElseIsAskedFor) {
+  const PlantedCase& c = GetParam();
+  DeclaredFunctions declared;
+  declared.extra_dll_folder = extra_.Path();
+  const char* dlls[] = {c.declared_dll};
+  const char* names[] = {c.function};
+  declared.Load(1, dlls, names);
+
+  std::vector<std::string> requests;
+  Word entry = 0;
+  {
+    nxtest::ImportPatch patch("kernel32.dll", "LoadLibraryA",
+                              reinterpret_cast<void*>(&RecordLoadRequest));
+    ASSERT_TRUE(patch.Active()) << "the test program imports LoadLibraryA";
+    g_original_load = reinterpret_cast<decltype(&LoadLibraryA)>(patch.Original());
+    g_load_requests = &requests;
+    RuntimeErrorCatcher catcher;  // the planted file lacks the function: a report, not an end
+    try {
+      entry = declared.Resolve(0);
+    } catch (const ReportedRuntimeError& error) {
+      ADD_FAILURE() << "run-time error " << error.code << ": " << error.message;
+    }
+    g_load_requests = nullptr;
+  }
+
+  // The system's own file answered, and no other was asked for.
+  ASSERT_NE(entry, 0u);
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(declared.ModuleOf(0), path, MAX_PATH);
+  const std::string expected = SystemFolder() + "\\" + c.planted;
+  EXPECT_STRCASEEQ(path, expected.c_str());
+  EXPECT_EQ(entry, reinterpret_cast<Word>(GetProcAddress(declared.ModuleOf(0), c.function)));
+  ASSERT_FALSE(requests.empty());
+  const std::string system_folder = SystemFolder() + "\\";
+  for (const std::string& request : requests) {
+    EXPECT_EQ(_strnicmp(request.c_str(), system_folder.c_str(), system_folder.size()), 0)
+        << "asked for \"" << request << "\"";
+  }
+  declared.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KernelUserAndAStandardLibrary, PlantedSystemDllName,
+    ::testing::Values(PlantedCase{"kernel32.dll", "GetTickCount", "kernel32.dll"},
+                      PlantedCase{"user32.dll", "IsWindowVisible", "user32.dll"},
+                      PlantedCase{"USER32", "IsWindowVisible", "user32.dll"},  // ".dll" implied
+                      PlantedCase{"", "WNetGetConnectionA", "mpr.dll"}));
 
 }  // namespace
 }  // namespace nx

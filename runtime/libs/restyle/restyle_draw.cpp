@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/core/system_function.h"
+
 namespace nx {
 
 OffscreenCanvas::OffscreenCanvas(HWND window, bool copy_current) : window_(window) {
@@ -63,10 +65,47 @@ TRIVERTEX Vertex(LONG x, LONG y, std::uint32_t colour) {
   return v;
 }
 
+// GradientFill lives in msimg32.dll, which is not among the DLLs the system protects: imported,
+// a copy of it beside the (elevated) setup program would be loaded before the program's first
+// line. So it comes from the system folder on first use.
+decltype(&::GradientFill) SystemGradientFill() {
+  static const auto fill = SystemFunction<decltype(&::GradientFill)>("msimg32.dll", "GradientFill");
+  return fill;
+}
+
+// The red, green and blue of `a` and `b` mixed `part` parts of `b` to `whole - part` parts of
+// `a` (the alpha byte is left out).
+COLORREF MixColours(std::uint32_t a, std::uint32_t b, std::int64_t part, std::int64_t whole) {
+  COLORREF mixed = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const std::int64_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+    mixed |= static_cast<COLORREF>((ca * (whole - part) + cb * part) / whole) << shift;
+  }
+  return mixed;
+}
+
+// Without GradientFill: one line per row in the colour midway between the row's two ends. Exact
+// for a top-to-bottom gradient, the usual case; a left-to-right change shows as its mean.
+void FillGradientByRows(HDC dc, const RECT& rect, const Gradient& g) {
+  const LONG height = rect.bottom - rect.top;
+  for (LONG row = 0; row < height; ++row) {
+    // The bottom colours' weight at the row's centre: (row + 1/2) / height.
+    const COLORREF left = MixColours(g.top_left, g.bottom_left, 2 * row + 1, 2 * height);
+    const COLORREF right = MixColours(g.top_right, g.bottom_right, 2 * row + 1, 2 * height);
+    FillColour(dc, {rect.left, rect.top + row, rect.right, rect.top + row + 1},
+               MixColours(left, right, 1, 2));
+  }
+}
+
 }  // namespace
 
 void FillGradient(HDC dc, const RECT& rect, const Gradient& g) {
   if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  const auto gradient_fill = SystemGradientFill();
+  if (!gradient_fill) {
+    FillGradientByRows(dc, rect, g);
+    return;
+  }
   TRIVERTEX v[4] = {
       Vertex(rect.left, rect.top, g.top_left),
       Vertex(rect.right, rect.top, g.top_right),
@@ -75,11 +114,11 @@ void FillGradient(HDC dc, const RECT& rect, const Gradient& g) {
   };
   if (g.top_left == g.top_right && g.bottom_left == g.bottom_right) {
     GRADIENT_RECT r = {0, 3};
-    GradientFill(dc, v, 4, &r, 1, GRADIENT_FILL_RECT_V);
+    gradient_fill(dc, v, 4, &r, 1, GRADIENT_FILL_RECT_V);
     return;
   }
   GRADIENT_TRIANGLE t[2] = {{0, 1, 2}, {3, 1, 2}};
-  GradientFill(dc, v, 4, t, 2, GRADIENT_FILL_TRIANGLE);
+  gradient_fill(dc, v, 4, t, 2, GRADIENT_FILL_TRIANGLE);
 }
 
 namespace {
