@@ -14,6 +14,8 @@ namespace {
 constexpr CommandFn kCoreCommands[] = {
     &CmdMessageBox, &CmdWriteFile, &CmdWriteRegistryValue,
     &CmdDeleteFile, &CmdFindText,  &CmdBlankText,
+    &CmdHoldProtectedFolder, &CmdReleaseHeldFolder,
+    &CmdBackUpRegistryKey, &CmdRestoreRegistryKey,
 };
 
 constexpr CommandFn kXpStyleCommands[] = {
