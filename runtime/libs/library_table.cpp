@@ -30,6 +30,8 @@ constexpr CommandFn kOsUiCommands[] = {
 constexpr CommandFn kArchiveCommands[] = {
     &CmdUnzipToFolder,  // the archive unit's method
     &CmdUnpackFailedPath, &CmdUnpackFailureCode, &CmdUnpackedItems, &CmdRemoveUnpacked,
+    &CmdWriteHeldArchive, &CmdUnzipHeldArchive, &CmdCommitUnpack, &CmdRollBackUnpack,
+    &CmdRemoveHeldArchive,
 };
 
 constexpr CommandFn kAppApiCommands[] = {

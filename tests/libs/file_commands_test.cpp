@@ -88,6 +88,20 @@ TEST(WriteFileCommand, AFileThatCannotBeOpenedGivesZero) {
       0u);
 }
 
+// The program may run elevated and write into folders others can plant names in (the temporary
+// folder): a hard link under the name ties it to a file elsewhere, which must not change.
+TEST(WriteFileCommand, AHardLinkUnderTheNameLeavesTheFileItLinksToAlone) {
+  nxtest::TempFolder temp;
+  const std::string victim = temp.File("victim.txt");
+  const std::string path = temp.File("VarnelSetup.log");
+  nxtest::WriteWholeFile(victim, "someone else's file");
+  ASSERT_TRUE(CreateHardLinkA(path.c_str(), victim.c_str(), nullptr));
+  ByteArray bytes("log");
+  EXPECT_EQ(CallCore(&CmdWriteFile, {ArgSlot::Text(path.c_str()), bytes.Slot()}).low, 1u);
+  EXPECT_EQ(nxtest::ReadWholeFile(victim), "someone else's file");
+  EXPECT_EQ(nxtest::ReadWholeFile(path), "log");
+}
+
 TEST(WriteFileCommand, AnArgumentThatIsNoByteArrayFailsAndLeavesTheFileAsItWas) {
   ByteArray ok("ok");
   // An integer, a text or a logical read as a byte-array block would point anywhere, so none

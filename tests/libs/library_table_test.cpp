@@ -47,7 +47,8 @@ TEST(LibraryTable, SixRecordsInProgramOrder) {
        0,
        1,
        {&CmdUnzipToFolder, &CmdUnpackFailedPath, &CmdUnpackFailureCode, &CmdUnpackedItems,
-        &CmdRemoveUnpacked}},
+        &CmdRemoveUnpacked, &CmdWriteHeldArchive, &CmdUnzipHeldArchive, &CmdCommitUnpack,
+        &CmdRollBackUnpack, &CmdRemoveHeldArchive}},
       {"应用接口支持库", 3, 1, 11, {&CmdEndProcess, &CmdEndProcessesAndWait}},
   };
   std::set<std::string> identifiers;

@@ -72,6 +72,9 @@ class ArchiveStream {
 
   bool Failed() const { return failed_; }
 
+  // The file's own pointer is not known: the first read moves it.
+  void ForgetFilePosition() { file_position_ = kPositionUnknown; }
+
  private:
   struct Window {
     std::uint64_t start = 0;
@@ -143,16 +146,33 @@ ArchiveStream* StreamOf(voidpf stream) {
   return static_cast<ArchiveStream*>(stream);
 }
 
-// `opened`, when given, is where the caller of ArchiveFileFunctions wants the stream.
-voidpf ZCALLBACK OpenArchive(voidpf opened, const void* name, int mode) {
+// A handle of our own on the held file: the same open file (its sharing, its position apart:
+// every read here says where it reads), closed with the stream.
+KernelHandle DuplicateOf(HANDLE held) {
+  HANDLE copy = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), held, GetCurrentProcess(), &copy, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS)) {
+    return KernelHandle();
+  }
+  return KernelHandle(copy);
+}
+
+// `source`, when given, is the caller's ArchiveSource.
+voidpf ZCALLBACK OpenArchive(voidpf source, const void* name, int mode) {
   if (!name || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
     return nullptr;
-  KernelHandle file(CreateFileA(static_cast<const char*>(name), GENERIC_READ, FILE_SHARE_READ,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  auto* from = static_cast<ArchiveSource*>(source);
+  KernelHandle file = from && from->held_file
+                          ? DuplicateOf(from->held_file)
+                          : KernelHandle(CreateFileA(static_cast<const char*>(name), GENERIC_READ,
+                                                     FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                     FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size;
   if (!file || !GetFileSizeEx(file.get(), &size)) return nullptr;
   auto* stream = new ArchiveStream(std::move(file), static_cast<std::uint64_t>(size.QuadPart));
-  if (opened) *static_cast<ArchiveStream**>(opened) = stream;
+  // The held file's own pointer is wherever its writer left it.
+  if (from && from->held_file) stream->ForgetFilePosition();
+  if (from) from->opened = stream;
   return stream;
 }
 
@@ -184,9 +204,9 @@ int ZCALLBACK ArchiveError(voidpf /*opaque*/, voidpf stream) {
 
 }  // namespace
 
-zlib_filefunc64_def ArchiveFileFunctions(ArchiveStream** opened) {
+zlib_filefunc64_def ArchiveFileFunctions(ArchiveSource* source) {
   zlib_filefunc64_def functions = {};
-  functions.opaque = opened;
+  functions.opaque = source;
   functions.zopen64_file = &OpenArchive;
   functions.zread_file = &ReadArchive;
   functions.zwrite_file = &WriteArchive;

@@ -17,11 +17,20 @@ namespace nx {
 
 class ArchiveStream;
 
+// Where minizip's opening call takes the archive from, and where it leaves the stream it opened.
+struct ArchiveSource {
+  // A file the caller holds open (and goes on holding): the archive is read through a duplicate
+  // of this handle, so it is the very file the caller wrote and checked, whatever its name now
+  // leads to. Null: the archive is opened by the name minizip is given.
+  void* held_file = nullptr;
+  // Receives the stream minizip opens (minizip keeps owning it: it lives until unzClose).
+  ArchiveStream* opened = nullptr;
+};
+
 // The functions minizip opens, reads, seeks and closes the archive with: read only, shared with
-// other readers, an existing file. When `opened` is given, the stream minizip opens is stored
-// there (minizip keeps owning it: it lives until unzClose); `opened` itself need only live
+// other readers, an existing file (or the held one). When `source` is given, it need only live
 // until the opening call returns.
-zlib_filefunc64_def ArchiveFileFunctions(ArchiveStream** opened = nullptr);
+zlib_filefunc64_def ArchiveFileFunctions(ArchiveSource* source = nullptr);
 
 // Reads `size` bytes at `offset` of the archive straight from the file, leaving minizip's
 // position alone: the packed data of an entry, past minizip's raw reading, which copies them a

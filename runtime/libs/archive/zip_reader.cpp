@@ -61,11 +61,13 @@ std::size_t LastPathSeparator(std::string_view path) {
 
 }  // namespace
 
-std::unique_ptr<ZipReader> ZipReader::Open(const char* path) {
-  ArchiveStream* stream = nullptr;
-  zlib_filefunc64_def functions = ArchiveFileFunctions(&stream);
+std::unique_ptr<ZipReader> ZipReader::Open(const char* path, HANDLE held_file) {
+  ArchiveSource source;
+  source.held_file = held_file;
+  zlib_filefunc64_def functions = ArchiveFileFunctions(&source);
   unzFile file = unzOpen2_64(path, &functions);
   if (!file) return nullptr;
+  ArchiveStream* stream = source.opened;
   char current[MAX_PATH + 1] = {};
   DWORD n = GetCurrentDirectoryA(sizeof current, current);
   std::string base = n > 0 && n < sizeof current ? std::string(current, n) : std::string();
@@ -170,13 +172,14 @@ void ZipReader::CreateRelativeFolders(const std::string& target) const {
   }
 }
 
-bool ZipReader::UnpackEntry(std::uint32_t index, const std::string& target, DWORD* error) {
-  DWORD code = UnpackEntryOrError(index, target);
+bool ZipReader::UnpackEntry(std::uint32_t index, const std::string& target, DWORD* error,
+                            NewFile how) {
+  DWORD code = UnpackEntryOrError(index, target, how);
   if (error) *error = code;
   return code == ERROR_SUCCESS;
 }
 
-DWORD ZipReader::UnpackEntryOrError(std::uint32_t index, const std::string& target) {
+DWORD ZipReader::UnpackEntryOrError(std::uint32_t index, const std::string& target, NewFile how) {
   ZipEntryInfo info;
   if (EntryInfo(index, &info) != EntryStatus::kOk) return ERROR_FILE_CORRUPT;
   // The cursor is on `index` now; the checksum and the full declared length are read again.
@@ -184,20 +187,30 @@ DWORD ZipReader::UnpackEntryOrError(std::uint32_t index, const std::string& targ
   if (unzGetCurrentFileInfo64(file_, &stored, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
     return ERROR_FILE_CORRUPT;
   CreateRelativeFolders(target);
-  KernelHandle out(CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               info.attributes, nullptr));
+  // A fresh name is created as a file of its own: whatever stands there already, a link
+  // among them, makes it fail instead of being written through.
+  KernelHandle out(CreateFileA(
+      target.c_str(), GENERIC_WRITE, 0, nullptr,
+      how == NewFile::kFreshName ? CREATE_NEW : CREATE_ALWAYS,
+      info.attributes | (how == NewFile::kFreshName ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr));
   if (!out.Valid()) return GetLastError();
 
   DWORD code = ERROR_SUCCESS;
+  // A write may take only part of what it was given (a disk filling up): the rest is written
+  // again, and the write that gets nothing in says why.
   auto write = [&out, &code](const std::uint8_t* data, std::size_t size) {
-    DWORD written = 0;
-    if (!WriteFile(out.get(), data, static_cast<DWORD>(size), &written, nullptr)) {
-      code = GetLastError();
-      return false;
-    }
-    if (written != static_cast<DWORD>(size)) {
-      code = ERROR_WRITE_FAULT;
-      return false;
+    while (size > 0) {
+      DWORD written = 0;
+      if (!WriteFile(out.get(), data, static_cast<DWORD>(size), &written, nullptr)) {
+        code = GetLastError();
+        return false;
+      }
+      if (written == 0) {
+        code = ERROR_WRITE_FAULT;
+        return false;
+      }
+      data += written;
+      size -= written;
     }
     return true;
   };

@@ -34,8 +34,9 @@ class ZipReader {
  public:
   // Opens the archive for reading (shared with other readers only) and reads its central
   // directory. Null when the file cannot be opened or is no readable ZIP archive. Records the
-  // current directory as the base of relative folder creation.
-  static std::unique_ptr<ZipReader> Open(const char* path);
+  // current directory as the base of relative folder creation. With `held_file`, the archive is
+  // read through that open file instead (`path` then only names it).
+  static std::unique_ptr<ZipReader> Open(const char* path, HANDLE held_file = nullptr);
   ~ZipReader();
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
@@ -53,7 +54,12 @@ class ZipReader {
   // system's own code for a file that cannot be created or written, ERROR_CRC for damaged
   // data, ERROR_FILE_CORRUPT for an unreadable entry, ERROR_NOT_SUPPORTED for an unknown
   // packing method).
-  bool UnpackEntry(std::uint32_t index, const std::string& target, DWORD* error = nullptr);
+  //
+  // kFreshName creates the target only where nothing stands under its name yet (an existing
+  // file, folder or link fails with the system's code), and removes it again on a failure.
+  enum class NewFile { kReplace, kFreshName };
+  bool UnpackEntry(std::uint32_t index, const std::string& target, DWORD* error = nullptr,
+                   NewFile how = NewFile::kReplace);
 
  private:
   ZipReader(void* file, ArchiveStream* stream, std::string base)
@@ -61,7 +67,7 @@ class ZipReader {
 
   // Moves minizip's cursor to entry `index`.
   EntryStatus Seek(std::uint32_t index);
-  DWORD UnpackEntryOrError(std::uint32_t index, const std::string& target);
+  DWORD UnpackEntryOrError(std::uint32_t index, const std::string& target, NewFile how);
   EntryStatus ReadCurrentInfo(std::uint32_t index, ZipEntryInfo* info);
   // Creates the folders of a relative target below the base directory.
   void CreateRelativeFolders(const std::string& target) const;

@@ -33,4 +33,33 @@ void CmdUnpackedItems(ArgSlot* result, std::int32_t count, ArgSlot* args);
 // them that could not be removed (0 when all are gone).
 void CmdRemoveUnpacked(ArgSlot* result, std::int32_t count, ArgSlot* args);
 
+// The commands below install an archive the way an elevated installer must: the archive is
+// written and then held open (nobody else may write, rename or delete it), its bytes are checked
+// through that handle before anything is unpacked, and the unpack either puts every entry in
+// place or leaves everything as it was. The report commands above answer about it as about
+// CmdUnzipToFolder.
+
+// (archive path: text; bytes: byte array) -> logical: writes the bytes as a new file under the
+// path and holds it (a file already there is removed first; a link there fails the write with
+// ERROR_CANT_ACCESS_FILE, and nothing is written through it).
+// False, with the reason as the thread's last error, when it cannot be made or written.
+void CmdWriteHeldArchive(ArgSlot* result, std::int32_t count, ArgSlot* args);
+// (archive unit: object 0x00050001; destination folder: text) -> int: unpacks the held archive
+// into the folder, raising the unit's progress event after each entry: 1 every entry is in
+// place, its old file set aside (kept until CmdCommitUnpack or CmdRollBackUnpack); 0 failed
+// (the held file differs from what was written — ERROR_CRC —, an entry's path leads through a
+// link — ERROR_CANT_ACCESS_FILE —, a file to be replaced is in use, an entry cannot be
+// unpacked, the disk is full, or the progress event procedure stopped it — ERROR_CANCELLED):
+// nothing of the run is left then; -1 no archive is held or no folder given.
+void CmdUnzipHeldArchive(ArgSlot* result, std::int32_t count, ArgSlot* args);
+// () -> int: the last CmdUnzipHeldArchive stands: the old files set aside are removed (one still
+// in use goes when Windows next starts). The number that could not be removed now.
+void CmdCommitUnpack(ArgSlot* result, std::int32_t count, ArgSlot* args);
+// () -> int: undoes the last CmdUnzipHeldArchive: the old files come back under their names, the
+// new files and the folders it created go. The number of items that could not be put back.
+void CmdRollBackUnpack(ArgSlot* result, std::int32_t count, ArgSlot* args);
+// () -> logical: removes the held archive through its handle and lets it go. False, with the
+// reason as the thread's last error, when it could not be removed. True when none is held.
+void CmdRemoveHeldArchive(ArgSlot* result, std::int32_t count, ArgSlot* args);
+
 }  // namespace nx

@@ -12,7 +12,9 @@ namespace nx {
 //  owner: window or int, optional) -> int, the button: 0 OK, 1 Cancel, 2 Abort, 3 Retry,
 //  4 Ignore, 5 Yes, 6 No.
 void CmdMessageBox(ArgSlot* result, std::int32_t count, ArgSlot* args);
-// (path: text; byte arrays...) -> logical. Creates or truncates the file and writes the arrays.
+// (path: text; byte arrays...) -> logical. Makes the file anew (an existing file is removed
+// first; a hard link loses only this name) and writes the arrays. A link under the name fails
+// it (ERROR_CANT_ACCESS_FILE): nothing is written through a link.
 // On failure the thread's last error holds the system's reason.
 void CmdWriteFile(ArgSlot* result, std::int32_t count, ArgSlot* args);
 // (root key code: int; value path: text; value: numeric, text or byte array) -> logical.

@@ -1,6 +1,7 @@
 // CmdWriteFile and CmdDeleteFile.
 #include <windows.h>
 
+#include "runtime/core/file_by_handle.h"
 #include "runtime/core/handles.h"
 #include "runtime/libs/arguments.h"
 #include "runtime/libs/commands/core_commands.h"
@@ -29,9 +30,14 @@ void CmdWriteFile(ArgSlot* result, std::int32_t count, ArgSlot* args) {
   // An argument that cannot be written would leave a file other than the one asked for, so
   // the command fails before it opens (and truncates) anything.
   if (!OnlyByteArrays(count, args)) return;
-  // Exclusive while writing; an existing file starts again from nothing.
-  KernelHandle file(
-      CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  // An existing file is removed and the file made anew, exclusive while writing. Opened over
+  // the old one, the write would go wherever the name leads: through a link, or into every
+  // name of a hard link, a file elsewhere that someone tied to this name. The program may
+  // run elevated, writing into folders (the temporary one) that others can plant names in; a
+  // link under the name fails the write.
+  if (RemovePlainFile(path) != ERROR_SUCCESS) return;
+  KernelHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file.Valid()) return;
   for (std::int32_t i = 1; i < count; ++i) {
     if (args[i].kind != kKindByteArray) continue;  // left out

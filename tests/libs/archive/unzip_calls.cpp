@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstring>
+
 #include "runtime/core/gates.h"
 #include "runtime/libs/commands/archive_commands.h"
 #include "runtime/libs/library_table.h"
@@ -66,6 +70,42 @@ std::string TakeText(const nx::ArgSlot& slot) {
 }
 
 }  // namespace
+
+HeldResult WriteHeld(const std::string& path, const std::string& bytes) {
+  // The byte array layout the commands take: {1, n, bytes}.
+  std::vector<std::int32_t> block(2 + (bytes.size() + 3) / 4);
+  block[0] = 1;
+  block[1] = static_cast<std::int32_t>(bytes.size());
+  std::memcpy(block.data() + 2, bytes.data(), bytes.size());
+  nx::ArgSlot args[2] = {nx::ArgSlot::Text(path.c_str()), nx::ArgSlot::Bytes(block.data())};
+  nx::ArgSlot result = nx::Gates().CallLibraryCommand(4, &nx::CmdWriteHeldArchive, 2, args);
+  unsigned long error = GetLastError();
+  EXPECT_EQ(result.kind, nx::kKindLogical);
+  return {result.low != 0, error};
+}
+
+std::int32_t UnzipHeld(const char* destination, std::uint32_t unit) {
+  ForgetEvents();
+  nx::ArgSlot args[2] = {nx::ArgSlot::Object(kArchiveWindow, unit, kArchiveType),
+                         nx::ArgSlot::Text(destination)};
+  nx::ArgSlot result = nx::Gates().CallLibraryCommand(4, &nx::CmdUnzipHeldArchive, 2, args);
+  EXPECT_EQ(result.kind, nx::kKindInt);
+  return result.AsInt();
+}
+
+std::int32_t CommitUnpack() {
+  return CallArchiveCommand(&nx::CmdCommitUnpack).AsInt();
+}
+
+std::int32_t RollBackUnpack() {
+  return CallArchiveCommand(&nx::CmdRollBackUnpack).AsInt();
+}
+
+HeldResult RemoveHeld() {
+  nx::ArgSlot result = CallArchiveCommand(&nx::CmdRemoveHeldArchive);
+  unsigned long error = GetLastError();
+  return {result.low != 0, error};
+}
 
 UnpackFailure LastUnpackFailure() {
   UnpackFailure failure;

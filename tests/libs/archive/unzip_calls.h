@@ -43,6 +43,19 @@ std::string LastUnpackedItems();
 // Takes back what the last Unzip created; the number of items that could not be removed.
 std::int32_t RemoveLastUnpacked();
 
+// The install commands, called as the installer calls them: the archive written and held,
+// unpacked staged through its handle, then committed or rolled back, and removed.
+// WriteHeld and RemoveHeld give the command's result and the thread's last error after it.
+struct HeldResult {
+  bool ok;
+  unsigned long error;
+};
+HeldResult WriteHeld(const std::string& path, const std::string& bytes);
+std::int32_t UnzipHeld(const char* destination, std::uint32_t unit = kArchiveUnit);
+std::int32_t CommitUnpack();
+std::int32_t RollBackUnpack();
+HeldResult RemoveHeld();
+
 // The payload archive built for this architecture, copied next to the tests.
 std::string PayloadArchive();
 
