@@ -14,12 +14,14 @@ const char* const kDeclaredDlls[kDeclaredCount] = {"",
                                                    "kernel32.dll",
                                                    "kernel32.dll",
                                                    "kernel32.dll",
+                                                   "kernel32.dll",
+                                                   "kernel32.dll",
                                                    "kernel32.dll"};
 const char* const kDeclaredNames[kDeclaredCount] = {
     "OpenEventA",       "CreateEventA",  "GetCurrentProcessId",
     "MessageBoxA",      "EnumWindows",   "GetWindowThreadProcessId",
     "GetWindowTextA",   "GetClassNameA", "IsWindowVisible",
     "CreateDirectoryA", "GetLastError",  "FormatMessageA",
-    "GetTempPathA"};
+    "GetTempPathA",     "GetFileAttributesA", "RemoveDirectoryA"};
 
 }  // namespace installer

@@ -21,9 +21,11 @@ enum Declared : std::int32_t {
   kGetLastError = 10,
   kFormatMessageA = 11,
   kGetTempPathA = 12,
+  kGetFileAttributesA = 13,
+  kRemoveDirectoryA = 14,
 };
 
-inline constexpr std::int32_t kDeclaredCount = 13;
+inline constexpr std::int32_t kDeclaredCount = 15;
 extern const char* const kDeclaredDlls[kDeclaredCount];
 extern const char* const kDeclaredNames[kDeclaredCount];
 

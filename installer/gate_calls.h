@@ -23,6 +23,10 @@ enum CoreCommand : std::int32_t {
   kDeleteFile = 3,
   kFindText = 4,
   kBlankText = 5,
+  kHoldProtectedFolder = 6,
+  kReleaseHeldFolder = 7,
+  kBackUpRegistryKey = 8,
+  kRestoreRegistryKey = 9,
 };
 enum XpCommand : std::int32_t { kSetControlLook = 0 };
 enum OsCommand : std::int32_t { kRunShellVerb = 0, kBrowseForFolder = 1 };
@@ -32,6 +36,11 @@ enum ZipCommand : std::int32_t {
   kUnpackFailureCode = 2,
   kUnpackedItems = 3,
   kRemoveUnpacked = 4,
+  kWriteHeldArchive = 5,
+  kUnzipHeldArchive = 6,
+  kCommitUnpack = 7,
+  kRollBackUnpack = 8,
+  kRemoveHeldArchive = 9,
 };
 enum AppCommand : std::int32_t { kEndProcess = 0, kEndProcessesAndWait = 1 };
 

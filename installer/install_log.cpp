@@ -67,6 +67,13 @@ bool InstallLog::Save() {
 }
 
 std::string SystemReason(std::uint32_t code) {
+  // The runtime's own code for a path that leads through a link: the system's text for it
+  // ("the file cannot be accessed") would not say what is wrong.
+  constexpr std::uint32_t kLinkRefused = 1920;  // ERROR_CANT_ACCESS_FILE
+  if (code == kLinkRefused) {
+    return "该位置是一个链接（符号链接或目录联接），安装程序不会通过链接写入文件（错误代码 " +
+           std::to_string(code) + "）";
+  }
   constexpr nx::Word kFromSystem = 0x00001000;     // FORMAT_MESSAGE_FROM_SYSTEM
   constexpr nx::Word kIgnoreInserts = 0x00000200;  // FORMAT_MESSAGE_IGNORE_INSERTS
   char text[512] = {};

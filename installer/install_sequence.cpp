@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "installer/archive_size.h"
 #include "installer/constants.h"
@@ -62,9 +63,14 @@ std::string TakeText(nx::ArgSlot slot) {
   return text;
 }
 
+constexpr char kStepPrepareSuiteFolder[] = "准备安装目录";
+constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu";
+
+// The archive, written and held open: nobody else can change or replace it before it is
+// unpacked, and it is removed through the same handle at the end.
 bool WriteArchive(const char* path) {
-  bool ok =
-      Call(kCoreLib, kWriteFile, {TextArg(path), nx::ArgSlot::Bytes(PayloadBlock())}).low != 0;
+  bool ok = Call(kZipLib, kWriteHeldArchive, {TextArg(path), nx::ArgSlot::Bytes(PayloadBlock())})
+                .low != 0;
   if (ok) {
     Log().Line(std::string("写入：") + path);
   } else {
@@ -73,9 +79,28 @@ bool WriteArchive(const char* path) {
   return ok;
 }
 
+// The folder the suite goes into gets an access list of its own (administrators and the system
+// may change it, users may only read and run it) before anything is unpacked into it, and is
+// held so that it cannot be renamed or replaced by a link meanwhile. An existing link under its
+// name fails the install: nothing is written through it.
+bool HoldSuiteFolder(const char* path) {
+  // Named without its closing backslash: a name with one would be followed through a link.
+  std::string folder = path;
+  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  bool ok = Call(kCoreLib, kHoldProtectedFolder, {TextArg(folder.c_str())}).low != 0;
+  if (ok) {
+    Log().Line(std::string("保护：") + path);
+  } else {
+    NoteFailure(kStepPrepareSuiteFolder, path, LastError());
+  }
+  return ok;
+}
+
+// Unpacked through the window's archive unit from the held archive, checked through its handle
+// first; every entry is staged beside its target and the whole set put in place at the end.
 bool UnpackArchive(const char* path, const char* folder) {
   nx::ArgSlot unit = nx::ArgSlot::Object(kWindow, kArchiveUnit, kArchiveUnitType);
-  bool ok = Call(kZipLib, kUnzipToFolder, {unit, TextArg(path), TextArg(folder)}).AsInt() == 1;
+  bool ok = Call(kZipLib, kUnzipHeldArchive, {unit, TextArg(folder)}).AsInt() == 1;
   Log().Line(std::string("解压：") + path);
   Log().Lines(TakeText(Call(kZipLib, kUnpackedItems, {})).c_str());
   if (!ok) {
@@ -86,19 +111,61 @@ bool UnpackArchive(const char* path, const char* folder) {
   return ok;
 }
 
-// After a failure: what this run unpacked anew and the archive go, so that no partial suite
-// stays behind without an uninstall entry. Files an earlier installation had, and that this
-// run replaced, stay: they still belong to that installation's entry.
-void TakeBackUnpacked(const char* folder, bool unpack_ran) {
-  if (unpack_ran) {
-    std::int32_t left = Call(kZipLib, kRemoveUnpacked, {}).AsInt();
-    Log().Line("撤销：删除本次解压新建的文件和文件夹" +
-               (left > 0 ? "，" + std::to_string(left) + " 个未能删除" : std::string()));
+// The uninstall entry as it stands before this install writes it: a failed install puts it back.
+bool BackUpUninstallEntry() {
+  bool ok = Call(kCoreLib, kBackUpRegistryKey,
+                 {nx::ArgSlot::Int(kLocalMachine), TextArg(kUninstallKey)})
+                .low != 0;
+  if (!ok) NoteFailure(kStepRegister, std::string(kMachineRoot) + kUninstallKey, LastError());
+  return ok;
+}
+
+bool PathExists(const std::string& path) {
+  constexpr std::uint32_t kInvalidAttributes = 0xFFFFFFFFu;
+  return static_cast<std::uint32_t>(CallDeclared(
+             kGetFileAttributesA, {reinterpret_cast<nx::Word>(path.c_str())})) !=
+         kInvalidAttributes;
+}
+
+// What an install changed before it failed: all of it is undone.
+struct InstallChanges {
+  std::vector<std::string> created_levels;  // of the installation folder, outermost first
+  bool suite_folder_existed = true;
+  bool archive_written = false;
+  bool unpack_ran = false;
+  bool entry_backed_up = false;
+};
+
+// After a failure: the state before the install comes back. Files it replaced return byte for
+// byte, files and folders it created go, the earlier uninstall entry's values come back.
+void RollBack(const char* folder, const InstallChanges& changes) {
+  if (changes.unpack_ran) {
+    // A failed unpack has already undone itself; this then finds nothing left to do.
+    std::int32_t left = Call(kZipLib, kRollBackUnpack, {}).AsInt();
+    Log().Line("撤销：恢复被替换的文件，删除本次解压的文件和文件夹" +
+               (left > 0 ? "，" + std::to_string(left) + " 项未能恢复" : std::string()));
   }
-  WithJoined({folder, kArchiveName}, [](char* path) {
-    if (Call(kCoreLib, kDeleteFile, {TextArg(path)}).low) Log().Line(std::string("删除：") + path);
-    return 0;
-  });
+  if (changes.entry_backed_up) {
+    bool restored = Call(kCoreLib, kRestoreRegistryKey, {}).low != 0;
+    Log().Line(restored ? std::string("撤销：恢复卸载信息")
+                        : "撤销：卸载信息未能恢复：" + SystemReason(LastError()));
+  }
+  if (changes.archive_written) {
+    const std::string archive = std::string(folder) + kArchiveName;
+    if (Call(kZipLib, kRemoveHeldArchive, {}).low) {
+      Log().Line("删除：" + archive);
+    } else {
+      Log().Line("未能删除：" + archive + "：" + SystemReason(LastError()));
+    }
+  }
+  Call(kCoreLib, kReleaseHeldFolder, {});
+  std::vector<std::string> created = changes.created_levels;
+  if (!changes.suite_folder_existed) created.push_back(std::string(folder) + kSuiteFolder);
+  // Innermost first; a folder that holds anything else now stays.
+  for (auto it = created.rbegin(); it != created.rend(); ++it) {
+    if (CallDeclared(kRemoveDirectoryA, {reinterpret_cast<nx::Word>(it->c_str())}))
+      Log().Line("删除：" + *it);
+  }
 }
 
 // The unpacked suite in KB, as the carried archive declares its entries.
@@ -136,10 +203,15 @@ bool RegisterUninstallEntry(const char* folder) {
 }
 
 // Creates the folder and each missing folder above it, so that a folder the user typed need not
-// exist yet. Failures are left to the writes that follow, which report them.
-void CreateFolders(const char* folder) {
-  for (const std::string& level : FolderLevelsToCreate(folder))
-    CallDeclared(kCreateDirectoryA, {reinterpret_cast<nx::Word>(level.c_str()), 0});
+// exist yet; returns the ones it created. Failures are left to the writes that follow, which
+// report them.
+std::vector<std::string> CreateFolders(const char* folder) {
+  std::vector<std::string> created;
+  for (const std::string& level : FolderLevelsToCreate(folder)) {
+    if (CallDeclared(kCreateDirectoryA, {reinterpret_cast<nx::Word>(level.c_str()), 0}))
+      created.push_back(level);
+  }
+  return created;
 }
 
 }  // namespace
@@ -180,18 +252,32 @@ bool InstallPayload() {
   BindLastError();
   // Running programs of the suite hold their files: all of them end first.
   EndRunningSuite();
-  CreateFolders(folder);
-  // 1. The archive, written whole.
-  bool ok = WithJoined({folder, kArchiveName}, [](char* path) { return WriteArchive(path); });
-  // 2. Unpacked into the installation folder through the window's archive unit.
-  const bool unpack_runs = ok;
-  if (unpack_runs) {
+  InstallChanges changes;
+  changes.created_levels = CreateFolders(folder);
+  changes.suite_folder_existed = PathExists(std::string(folder) + kSuiteFolder);
+  // 1. The archive, written whole and held.
+  bool ok = changes.archive_written =
+      WithJoined({folder, kArchiveName}, [](char* path) { return WriteArchive(path); });
+  // 2. The suite's folder protected, then the archive unpacked into the installation folder
+  //    through the window's archive unit.
+  if (ok) {
+    ok = WithJoined({folder, kSuiteFolder}, [](char* path) { return HoldSuiteFolder(path); });
+  }
+  if (ok) {
+    changes.unpack_ran = true;
     ok = WithJoined({folder, kArchiveName},
                     [folder](char* path) { return UnpackArchive(path, folder); });
   }
-  // 3. The uninstall entry, value by value.
+  // 3. The uninstall entry, value by value, once the one it replaces is saved.
+  if (ok) ok = changes.entry_backed_up = BackUpUninstallEntry();
   if (ok) ok = RegisterUninstallEntry(folder);
-  if (!ok) TakeBackUnpacked(folder, unpack_runs);
+  if (ok) {
+    // The install stands: the old files set aside go.
+    std::int32_t left = Call(kZipLib, kCommitUnpack, {}).AsInt();
+    if (left > 0) Log().Line("旧文件 " + std::to_string(left) + " 个仍在使用，将在重新启动后删除");
+  } else {
+    RollBack(folder, changes);
+  }
   Log().Line(ok ? "安装完成" : "安装失败");
   Log().Save();
   return ok;
@@ -201,8 +287,13 @@ void FinishInstallation() {
   WriteInt(kTimer, kInterval, 0);
   WriteInt(kInstallButton, kDisabled, 0);
   WriteText(kSlogan, kCaption, kCompletionText);
-  WithJoined({g_installation_folder, kArchiveName},
-             [](char* path) { return Call(kCoreLib, kDeleteFile, {TextArg(path)}).low; });
+  // The written archive, removed through the handle it was held by since it was written.
+  if (Call(kZipLib, kRemoveHeldArchive, {}).low) {
+    Log().Line(std::string("删除：") + g_installation_folder + kArchiveName);
+  } else {
+    Log().Line(std::string("未能删除：") + g_installation_folder + kArchiveName + "：" +
+               SystemReason(LastError()));
+  }
   // A main program that cannot be started is reported and logged there; the install itself
   // succeeded (its files and uninstall entry stay), so the exit code stays 0.
   StartInstalledSuite(g_installation_folder);

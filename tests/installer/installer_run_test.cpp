@@ -301,7 +301,8 @@ TEST_F(InstallerRun, AFailedInstallSaysSoAndLetsTheUserTryAgain) {
 }
 
 // A file that cannot be replaced: the failure names it with the system's reason, the log
-// lists it, and what this run unpacked is taken back.
+// lists it, and nothing of the suite is left (every file to be replaced is checked before the
+// first one is unpacked).
 TEST_F(InstallerRun, AFailedUnpackNamesTheFileAndLeavesNothingItUnpackedBehind) {
   const std::string folder = temp_.Path() + "\\";
   ASSERT_TRUE(CreateDirectoryA((folder + "Varnelweis").c_str(), nullptr));
@@ -329,7 +330,7 @@ TEST_F(InstallerRun, AFailedUnpackNamesTheFileAndLeavesNothingItUnpackedBehind) 
   EXPECT_EQ(ReadWholeFile(held), "held");
   EXPECT_EQ(RegistryText("DisplayName"), "<no key>");
   const std::string log = ReadWholeFile(InstallLogPath());
-  EXPECT_TRUE(Contains(log, "created file " + folder + "Varnelweis\\VarnelAnq.exe")) << log;
+  EXPECT_FALSE(Contains(log, "created file ")) << log;
   EXPECT_TRUE(Contains(log, "失败：解压文件 " + held)) << log;
   EXPECT_TRUE(Contains(log, "（错误代码 32）")) << log;
 }
