@@ -20,26 +20,6 @@ constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\
 constexpr char kFailureStart[] = "安装失败！请检查安装目录是否可以写入，然后重试。";
 constexpr char kLinkReason[] = "该位置是一个链接（符号链接或目录联接），安装程序不会通过链接写入文件";
 
-// Every file and folder below `folder` with its bytes, by path relative to it.
-std::map<std::string, std::string> Tree(const std::string& folder, const std::string& below = "") {
-  std::map<std::string, std::string> tree;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\" + below + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return tree;
-  do {
-    const std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      tree[below + name + "\\"] = "";
-      for (auto& [path, bytes] : Tree(folder, below + name + "\\")) tree[path] = bytes;
-    } else {
-      tree[below + name] = ReadWholeFile(folder + "\\" + below + name);
-    }
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return tree;
-}
-
 bool UninstallKeyExists() {
   HKEY key;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
@@ -77,7 +57,9 @@ class InstallBesideLinks : public ::testing::TestWithParam<LinkCase> {
     installer_.Process().Kill();
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
     // Taken away on the host first: clearing the temporary folder from Windows would follow it.
-    if (!link_.empty()) EXPECT_TRUE(RemoveHostLink(link_, temp_.Path()));
+    if (!link_.empty()) {
+      EXPECT_TRUE(RemoveHostLink(link_, temp_.Path()));
+    }
   }
 
   TempFolder temp_;
@@ -93,7 +75,7 @@ TEST_P(InstallBesideLinks, FailsWithAMessageAndWritesNothingWhereTheLinkLeads) {
   if (std::string(c.link) == "Varnelweis") RemoveDirectoryA(link_.c_str());
   const std::string target = *c.target ? elsewhere_ + "\\" + c.target : elsewhere_;
   ASSERT_TRUE(PlantHostLink(target, link_, temp_.Path()));
-  const auto target_before = Tree(elsewhere_);
+  const auto target_before = FolderTree(elsewhere_);
 
   ASSERT_TRUE(installer_.Start());
   installer_.SetFolder(folder_);
@@ -107,7 +89,7 @@ TEST_P(InstallBesideLinks, FailsWithAMessageAndWritesNothingWhereTheLinkLeads) {
   EXPECT_EQ(message.rfind(kFailureStart, 0), 0u) << message;
   EXPECT_NE(message.find(std::string(c.step) + "失败：" + link_), std::string::npos) << message;
   EXPECT_NE(message.find(kLinkReason), std::string::npos) << message;
-  EXPECT_EQ(Tree(elsewhere_), target_before) << "something was written where the link leads";
+  EXPECT_EQ(FolderTree(elsewhere_), target_before) << "something was written where the link leads";
   EXPECT_FALSE(FileExists(folder_ + "Varnelsafe.zip"));
   EXPECT_FALSE(UninstallKeyExists());
 }

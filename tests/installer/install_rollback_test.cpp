@@ -25,26 +25,6 @@ constexpr char kFailureStart[] = "安装失败！请检查安装目录是否可�
 // The tenth entry of the archive (a file), counted from one as the archive lists them.
 constexpr std::size_t kEntryTen = 9;
 
-// Every file and folder below `folder` with its bytes, by path relative to it.
-std::map<std::string, std::string> Tree(const std::string& folder, const std::string& below = "") {
-  std::map<std::string, std::string> tree;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + below + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return tree;
-  do {
-    const std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      tree[below + name + "\\"] = "";
-      for (auto& [path, bytes] : Tree(folder, below + name + "\\")) tree[path] = bytes;
-    } else {
-      tree[below + name] = ReadWholeFile(folder + below + name);
-    }
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return tree;
-}
-
 // Every value of the uninstall entry: name -> type and bytes. Empty when the key is missing.
 std::map<std::string, std::pair<DWORD, std::string>> UninstallValues() {
   std::map<std::string, std::pair<DWORD, std::string>> values;
@@ -156,7 +136,7 @@ class FailedReinstall : public ::testing::Test {
     SetText(key, "UninstallString", "\"" + folder_ + "Varnelweis\\xzcxa.exe\"");
     SetText(key, "OlderOnly", "kept by the older version");
     RegCloseKey(key);
-    tree_before_ = Tree(folder_);
+    tree_before_ = FolderTree(folder_);
     values_before_ = UninstallValues();
   }
   void TearDown() override {
@@ -185,7 +165,7 @@ class FailedReinstall : public ::testing::Test {
 
   // Everything as the older installation had it, and no sign of the new one.
   void ExpectOlderInstallationIntact() {
-    EXPECT_EQ(Tree(folder_), tree_before_) << "an old file changed, or a new name was left";
+    EXPECT_EQ(FolderTree(folder_), tree_before_) << "an old file changed, or a new name was left";
     EXPECT_EQ(UninstallValues(), values_before_) << "the old uninstall entry changed";
     EXPECT_FALSE(FileExists(folder_ + "Varnelsafe.zip"));
   }

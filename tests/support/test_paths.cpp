@@ -102,4 +102,34 @@ std::map<std::string, std::string> ReadReportFields(const std::string& path) {
   return fields;
 }
 
+namespace {
+
+void AddBelow(const std::string& folder, const std::string& below,
+              std::map<std::string, std::string>* tree) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\" + below + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      (*tree)[below + name + "\\"] = "";
+      AddBelow(folder, below + name + "\\", tree);
+    } else {
+      (*tree)[below + name] = ReadWholeFile(folder + "\\" + below + name);
+    }
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
+}  // namespace
+
+std::map<std::string, std::string> FolderTree(const std::string& folder) {
+  std::string base = folder;
+  while (!base.empty() && base.back() == '\\') base.pop_back();
+  std::map<std::string, std::string> tree;
+  AddBelow(base, "", &tree);
+  return tree;
+}
+
 }  // namespace nxtest

@@ -25,6 +25,10 @@ class TempFolder {
 };
 
 bool FileExists(const std::string& path);
+// Every file and folder below `folder` by its path relative to it (a folder's ends with "\"),
+// with a file's bytes (a folder's are empty): two listings are equal when nothing below the
+// folder was added, removed or changed.
+std::map<std::string, std::string> FolderTree(const std::string& folder);
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 // The `name=value` lines of a report file a helper program wrote (other lines are skipped);

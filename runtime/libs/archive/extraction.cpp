@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "runtime/core/dbcs_text.h"
 #include "runtime/core/handles.h"
@@ -40,16 +41,12 @@ ExtractionOutcome Extract(const char* archive, const char* destination,
   }
 
   ZipEntryInfo info;
-  std::uint32_t total = 0;
-  for (;;) {
-    EntryStatus status = reader->EntryInfo(total, &info);
-    if (status == EntryStatus::kPastEnd) break;
-    if (status == EntryStatus::kFault) {  // total stays 0
-      record.Fail(archive, ERROR_FILE_CORRUPT);
-      return fail(kExtractFailed);
-    }
-    ++total;
+  std::optional<std::uint32_t> counted = CountEntries(*reader);
+  if (!counted) {  // total stays 0
+    record.Fail(archive, ERROR_FILE_CORRUPT);
+    return fail(kExtractFailed);
   }
+  const std::uint32_t total = *counted;
   context->total = total;
 
   for (std::uint32_t i = 0; i < total; ++i) {

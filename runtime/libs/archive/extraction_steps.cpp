@@ -57,6 +57,17 @@ bool CreateFolders(const std::string& folder, UnpackRecord* record) {
 }
 
 // D, a backslash unless D ends with one, then the entry's name with "/" turned into "\".
+std::optional<std::uint32_t> CountEntries(ZipReader& reader) {
+  ZipEntryInfo info;
+  std::uint32_t total = 0;
+  for (;;) {
+    EntryStatus status = reader.EntryInfo(total, &info);
+    if (status == EntryStatus::kPastEnd) return total;
+    if (status == EntryStatus::kFault) return std::nullopt;
+    ++total;
+  }
+}
+
 std::string EntryPath(const std::string& destination, const char* name) {
   std::string path = destination;
   if (!EndsWithBackslash(path)) path += '\\';

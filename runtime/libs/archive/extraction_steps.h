@@ -4,9 +4,12 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "runtime/libs/archive/extraction.h"
+#include "runtime/libs/archive/zip_reader.h"
 
 namespace nx {
 
@@ -21,6 +24,9 @@ DWORD CheckLooksLikeZip(const char* archive, HANDLE held_file = nullptr);
 // Creates the missing levels of `folder`, noting each in the record; false (with the failed
 // level and its reason noted) when one cannot be created.
 bool CreateFolders(const std::string& folder, UnpackRecord* record);
+
+// The number of entries in the archive's central directory; nothing when it cannot be read.
+std::optional<std::uint32_t> CountEntries(ZipReader& reader);
 
 // D, a backslash unless D ends with one, then the entry's name with "/" turned into "\".
 std::string EntryPath(const std::string& destination, const char* name);

@@ -1,6 +1,7 @@
 #include "runtime/libs/archive/staged_unpack.h"
 
 #include <memory>
+#include <optional>
 
 #include "runtime/core/dbcs_text.h"
 #include "runtime/libs/archive/extraction_steps.h"
@@ -205,17 +206,12 @@ ExtractionOutcome StagedUnpack::Run(const HeldArchive& archive, const char* dest
     record.Fail(archive_path, ERROR_FILE_CORRUPT);
     return fail(kExtractFailed);
   }
-  ZipEntryInfo info;
-  std::uint32_t total = 0;
-  for (;;) {
-    EntryStatus status = reader->EntryInfo(total, &info);
-    if (status == EntryStatus::kPastEnd) break;
-    if (status == EntryStatus::kFault) {
-      record.Fail(archive_path, ERROR_FILE_CORRUPT);
-      return fail(kExtractFailed);
-    }
-    ++total;
+  std::optional<std::uint32_t> counted = CountEntries(*reader);
+  if (!counted) {  // total stays 0
+    record.Fail(archive_path, ERROR_FILE_CORRUPT);
+    return fail(kExtractFailed);
   }
+  const std::uint32_t total = *counted;
   context->total = total;
 
   const std::string folder = destination;

@@ -10,26 +10,10 @@
 #include "runtime/core/handles.h"
 #include "runtime/libs/arguments.h"
 #include "runtime/libs/commands/core_commands.h"
+#include "runtime/libs/commands/registry_root.h"
 
 namespace nx {
 namespace {
-
-// The root key codes of CmdWriteRegistryValue, so that a caller names a key the same way to
-// both commands.
-HKEY RootKey(std::int32_t code) {
-  switch (code) {
-    case 1:
-      return HKEY_CLASSES_ROOT;
-    case 2:
-      return HKEY_CURRENT_CONFIG;
-    case 4:
-      return HKEY_LOCAL_MACHINE;
-    case 5:
-      return HKEY_USERS;
-    default:
-      return HKEY_CURRENT_USER;  // 3 and anything else
-  }
-}
 
 struct SavedValue {
   std::string name;  // "" is the key's default value
@@ -160,7 +144,7 @@ void CmdBackUpRegistryKey(ArgSlot* result, std::int32_t count, ArgSlot* args) {
   // A backup that fails leaves none, so that no later restore puts back an older key's state.
   backup = KeyBackup();
   KeyBackup taken;
-  taken.root = RootKey(ArgAt(count, args, 0).AsInt());
+  taken.root = RegistryRoot(ArgAt(count, args, 0).AsInt());
   taken.path = TextOrEmpty(ArgAt(count, args, 1));
   RegistryKey key;
   LONG status = RegOpenKeyExA(taken.root, taken.path.c_str(), 0, KEY_QUERY_VALUE, key.Receive());

@@ -8,25 +8,11 @@
 #include "runtime/core/handles.h"
 #include "runtime/libs/arguments.h"
 #include "runtime/libs/commands/core_commands.h"
+#include "runtime/libs/commands/registry_root.h"
 #include "runtime/libs/library_service.h"
 
 namespace nx {
 namespace {
-
-HKEY RootKey(std::int32_t code) {
-  switch (code) {
-    case 1:
-      return HKEY_CLASSES_ROOT;
-    case 2:
-      return HKEY_CURRENT_CONFIG;
-    case 4:
-      return HKEY_LOCAL_MACHINE;
-    case 5:
-      return HKEY_USERS;
-    default:
-      return HKEY_CURRENT_USER;  // 3 and anything else
-  }
-}
 
 struct ValuePath {
   std::string subkey;  // "" is the root key itself
@@ -46,7 +32,7 @@ ValuePath SplitValuePath(std::string_view path) {
 void CmdWriteRegistryValue(ArgSlot* result, std::int32_t count, ArgSlot* args) {
   result->low = 0;
   result->kind = kKindLogical;
-  HKEY root = RootKey(ArgAt(count, args, 0).AsInt());
+  HKEY root = RegistryRoot(ArgAt(count, args, 0).AsInt());
   ValuePath path = SplitValuePath(TextOrEmpty(ArgAt(count, args, 1)));
 
   // The registry functions return their reason instead of setting the thread's last error;

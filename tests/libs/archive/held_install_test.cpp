@@ -18,27 +18,6 @@
 namespace nxtest {
 namespace {
 
-// Every file below `folder` with its bytes, by path relative to it; folders end with "\".
-std::map<std::string, std::string> Tree(const std::string& folder,
-                                        const std::string& below = "") {
-  std::map<std::string, std::string> tree;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\" + below + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return tree;
-  do {
-    const std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      tree[below + name + "\\"] = "";
-      for (auto& [path, bytes] : Tree(folder, below + name + "\\")) tree[path] = bytes;
-    } else {
-      tree[below + name] = ReadWholeFile(folder + "\\" + below + name);
-    }
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return tree;
-}
-
 // Reads a file the way another program may while the archive is held: sharing the writing and
 // removal the holder asked for.
 std::string ReadShared(const std::string& path) {
@@ -169,7 +148,7 @@ TEST_F(HeldInstall, AFailureAtAnEntryLeavesEveryOldFileAsItWas) {
       CreateDirectoryA((destination + "\\c.dll").c_str(), nullptr);
     }
     for (const std::string& name : old_names) WriteWholeFile(destination + "\\" + name, "old " + name);
-    const auto before = Tree(destination);
+    const auto before = FolderTree(destination);
     HANDLE holder = INVALID_HANDLE_VALUE;
     if (c.hold_c) {
       holder = CreateFileA((destination + "\\c.dll").c_str(), GENERIC_READ, 0, nullptr,
@@ -182,7 +161,7 @@ TEST_F(HeldInstall, AFailureAtAnEntryLeavesEveryOldFileAsItWas) {
     if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
     EXPECT_EQ(failure.path, destination + "\\c.dll");
     EXPECT_EQ(failure.code, c.code);
-    EXPECT_EQ(Tree(destination), before) << "old files changed, or something was left behind";
+    EXPECT_EQ(FolderTree(destination), before) << "old files changed, or something was left behind";
     EXPECT_EQ(RollBackUnpack(), 0) << "a failed unpack leaves nothing to roll back";
     EXPECT_TRUE(RemoveHeld().ok);
   }
@@ -193,7 +172,7 @@ TEST_F(HeldInstall, ACommittedUnpackReplacesTheOldFilesAndLeavesNoOtherName) {
   ASSERT_TRUE(WriteHeld(ArchivePath(), NewVersion()).ok);
   ASSERT_EQ(UnzipHeld(Destination().c_str()), 1) << Why();
   EXPECT_EQ(CommitUnpack(), 0);
-  const auto tree = Tree(Destination());
+  const auto tree = FolderTree(Destination());
   std::vector<std::string> names;
   for (const auto& [name, bytes] : tree) {
     names.push_back(name);
@@ -216,16 +195,16 @@ TEST_F(HeldInstall, RollingBackASuccessfulUnpackRestoresTheFolderAsItWas) {
                             .File("images/logo.png", "new logo")
                             .File("e.exe", "new e.exe")
                             .Build();
-  const auto before = Tree(Destination());
+  const auto before = FolderTree(Destination());
   ASSERT_TRUE(WriteHeld(ArchivePath(), archive).ok);
   ASSERT_EQ(UnzipHeld(Destination().c_str()), 1) << Why();
   ASSERT_EQ(ReadWholeFile(Destination() + "\\images\\logo.png"), "new logo");
   EXPECT_EQ(RollBackUnpack(), 0);
-  EXPECT_EQ(Tree(Destination()), before);
+  EXPECT_EQ(FolderTree(Destination()), before);
   // A second roll back, or a commit, finds nothing left to do.
   EXPECT_EQ(RollBackUnpack(), 0);
   EXPECT_EQ(CommitUnpack(), 0);
-  EXPECT_EQ(Tree(Destination()), before);
+  EXPECT_EQ(FolderTree(Destination()), before);
 }
 
 TEST_F(HeldInstall, WithoutAHeldArchiveTheUnpackGivesMinusOne) {
