@@ -13,16 +13,6 @@
 namespace nxtest {
 namespace {
 
-constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu";
-
-bool UninstallKeyExists() {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(key);
-  return true;
-}
-
 // A copy of the setup program with one byte in the middle of its archive changed.
 std::string DamagedInstaller(const TempFolder& temp) {
   std::string program = ReadWholeFile(TestBinFolder() + "\\VarnelSetup.exe");

@@ -26,7 +26,6 @@
 namespace nxtest {
 namespace {
 
-constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu";
 constexpr char kFailureText[] = "安装失败！请检查安装目录是否可以写入，然后重试。";
 // The drive the script maps is far smaller than any real disk: a drive this large is not it.
 constexpr ULONGLONG kLargestSmallDrive = 64ull << 20;

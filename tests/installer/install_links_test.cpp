@@ -16,17 +16,8 @@
 namespace nxtest {
 namespace {
 
-constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu";
 constexpr char kFailureStart[] = "安装失败！请检查安装目录是否可以写入，然后重试。";
 constexpr char kLinkReason[] = "该位置是一个链接（符号链接或目录联接），安装程序不会通过链接写入文件";
-
-bool UninstallKeyExists() {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(key);
-  return true;
-}
 
 struct LinkCase {
   const char* what;

@@ -19,7 +19,6 @@
 namespace nxtest {
 namespace {
 
-constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu";
 constexpr char kFailureStart[] = "安装失败！请检查安装目录是否可以写入，然后重试。";
 
 // The tenth entry of the archive (a file), counted from one as the archive lists them.
@@ -116,7 +115,7 @@ class FailedReinstall : public ::testing::Test {
  protected:
   void SetUp() override {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
-    DeleteFileA(LogPath().c_str());
+    DeleteFileA(InstallLogPath().c_str());
     folder_ = temp_.File("Varnel\\");
     // The older installation: every entry of the archive, each file with content of its own,
     // and its uninstall entry (with a value the new version does not write).
@@ -142,12 +141,6 @@ class FailedReinstall : public ::testing::Test {
   void TearDown() override {
     installer_.Process().Kill();
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
-  }
-
-  static std::string LogPath() {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(sizeof temp, temp);
-    return std::string(temp) + "VarnelSetup.log";
   }
 
   // Installs into the older installation's folder and returns the failure message shown.
@@ -199,7 +192,7 @@ TEST_F(FailedReinstall, AtEntryTenDamagedInTheArchive) {
   EXPECT_NE(message.find("解压文件失败：" + damaged), std::string::npos) << message;
   EXPECT_NE(message.find("（错误代码 23）"), std::string::npos) << message << " (a CRC error)";
   ExpectOlderInstallationIntact();
-  const std::string log = ReadWholeFile(LogPath());
+  const std::string log = ReadWholeFile(InstallLogPath());
   EXPECT_NE(log.find("撤销"), std::string::npos) << log;
   // The damaged copy goes with its folder: it must not be running then.
   installer_.Process().Kill();

@@ -17,14 +17,7 @@
 namespace nxtest {
 namespace {
 
-constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu";
 constexpr char kStandIn[] = "nx_titled_window.exe";  // shows a window titled by its arguments
-
-std::string InstallLogPath() {
-  char folder[MAX_PATH] = {};
-  GetTempPathA(sizeof folder, folder);
-  return std::string(folder) + "VarnelSetup.log";
-}
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;

@@ -98,4 +98,18 @@ bool ProcessAlive(DWORD pid) {
   return alive;
 }
 
+bool UninstallKeyExists() {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(key);
+  return true;
+}
+
+std::string InstallLogPath() {
+  char folder[MAX_PATH] = {};
+  GetTempPathA(sizeof folder, folder);
+  return std::string(folder) + "VarnelSetup.log";
+}
+
 }  // namespace nxtest

@@ -57,6 +57,14 @@ class InstallerDriver {
   HWND window_ = nullptr;
 };
 
+// The uninstall entry the installer writes, under HKEY_LOCAL_MACHINE.
+inline constexpr char kUninstallKey[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu";
+bool UninstallKeyExists();
+
+// The install log the installer keeps in the temporary folder.
+std::string InstallLogPath();
+
 // The visible installer window of process `pid`, or null.
 HWND FindInstallerWindow(DWORD pid);
 

@@ -18,8 +18,6 @@
 namespace nxtest {
 namespace {
 
-constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu";
-
 std::string RegistryText(const char* name) {
   HKEY key;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
@@ -145,13 +143,6 @@ std::vector<std::string> FolderNames(const std::string& folder) {
 }
 
 using Names = std::vector<std::string>;
-
-// The install log the installer keeps in the temporary folder.
-std::string InstallLogPath() {
-  char folder[MAX_PATH] = {};
-  GetTempPathA(sizeof folder, folder);
-  return std::string(folder) + "VarnelSetup.log";
-}
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;

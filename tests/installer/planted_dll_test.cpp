@@ -47,7 +47,6 @@ constexpr Planted kPlanted[] = {{"msimg32.dll", false},
 // without breaking itself).
 constexpr char kPreferFoundCopies[] = "msimg32,uxtheme=n,b";
 
-constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu";
 constexpr char kUninstallCaption[] = "Varnel卫士 卸载";
 constexpr char kSecondCopyCaption[] = "友情提醒:";
 

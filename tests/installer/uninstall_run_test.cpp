@@ -23,7 +23,6 @@
 namespace nxtest {
 namespace {
 
-constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu";
 constexpr char kCaption[] = "Varnel卫士 卸载";
 constexpr char kConfirm[] = "您确定要完全卸载《Varnel卫士》及其所有组件吗？";
 constexpr char kRemoved[] = "《Varnel卫士》已从您的计算机中卸载。";
@@ -44,14 +43,6 @@ std::string RegistryText(const char* name) {
   RegCloseKey(key);
   if (status != ERROR_SUCCESS) return "<no value>";
   return type == REG_SZ ? std::string(value) : "<not a string>";
-}
-
-bool UninstallKeyExists() {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(key);
-  return true;
 }
 
 void WriteUninstallString(const std::string& command) {
