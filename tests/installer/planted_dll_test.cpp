@@ -255,42 +255,6 @@ void EndProcessesBelow(const std::string& folder) {
   }
 }
 
-struct TitledDialogSearch {
-  const char* title;
-  DWORD other_than;
-  HWND found;
-};
-
-BOOL CALLBACK FindTitledDialog(HWND window, LPARAM lp) {
-  auto* search = reinterpret_cast<TitledDialogSearch*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  if (pid != search->other_than && IsWindowVisible(window) && ClassName(window) == "#32770" &&
-      WindowText(window) == search->title) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// A message box with this caption shown by a process other than `other_than`.
-HWND WaitForDialogTitled(const char* title, DWORD other_than, DWORD timeout_ms) {
-  TitledDialogSearch search = {title, other_than, nullptr};
-  WaitUntil(
-      [&] {
-        EnumWindows(FindTitledDialog, reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
-      },
-      timeout_ms);
-  return search.found;
-}
-
-DWORD ProcessOf(HWND window) {
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  return pid;
-}
-
 class PlantedDlls : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -187,43 +187,6 @@ class SeenProcess {
   HANDLE handle_;
 };
 
-struct DialogSearch {
-  std::string title;
-  DWORD other_than;
-  HWND found;
-};
-
-BOOL CALLBACK FindTitledDialog(HWND window, LPARAM lp) {
-  auto* search = reinterpret_cast<DialogSearch*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  if (pid != search->other_than && IsWindowVisible(window) && ClassName(window) == "#32770" &&
-      WindowText(window) == search->title) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The message box with this caption that a process other than `other_than` shows: the
-// uninstaller's copy in the temporary folder, whose id only the system knows.
-HWND WaitForDialogTitled(const std::string& title, DWORD other_than, DWORD timeout_ms = 60000) {
-  DialogSearch search = {title, other_than, nullptr};
-  WaitUntil(
-      [&] {
-        EnumWindows(FindTitledDialog, reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
-      },
-      timeout_ms);
-  return search.found;
-}
-
-DWORD ProcessOf(HWND window) {
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  return pid;
-}
-
 struct MainWindowSearch {
   std::string image;
   HWND found;

@@ -1,5 +1,7 @@
 #include "tests/support/dialogs.h"
 
+#include "tests/support/child_process.h"
+
 namespace nxtest {
 
 std::vector<HWND> VisibleDialogs(DWORD pid) {
@@ -14,6 +16,43 @@ HWND WaitForDialog(DWORD pid, DWORD timeout_ms) {
     Sleep(50);
   } while (GetTickCount() - start < timeout_ms);
   return nullptr;
+}
+
+namespace {
+
+struct DialogSearch {
+  std::string title;
+  DWORD other_than;
+  HWND found;
+};
+
+BOOL CALLBACK FindTitledDialog(HWND window, LPARAM lp) {
+  auto* search = reinterpret_cast<DialogSearch*>(lp);
+  if (ProcessOf(window) != search->other_than && IsWindowVisible(window) &&
+      ClassName(window) == "#32770" && WindowText(window) == search->title) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+HWND WaitForDialogTitled(const std::string& title, DWORD other_than, DWORD timeout_ms) {
+  DialogSearch search = {title, other_than, nullptr};
+  WaitUntil(
+      [&] {
+        EnumWindows(FindTitledDialog, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+      },
+      timeout_ms);
+  return search.found;
+}
+
+DWORD ProcessOf(HWND window) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  return pid;
 }
 
 std::string MessageBoxText(HWND dialog) {

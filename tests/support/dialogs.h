@@ -21,6 +21,13 @@ std::vector<HWND> VisibleDialogs(DWORD pid);
 // The message text of a message box: the static control that holds text.
 std::string MessageBoxText(HWND dialog);
 
+// The visible dialog with this caption that a process other than `other_than` shows (a copy of
+// a program whose id only the system knows); null when none came within the time.
+HWND WaitForDialogTitled(const std::string& title, DWORD other_than, DWORD timeout_ms = 60000);
+
+// The process that owns a window.
+DWORD ProcessOf(HWND window);
+
 // The icon a message box shows (null when it shows none): compare it with
 // LoadIconA(nullptr, IDI_INFORMATION) and the like.
 HICON MessageBoxIcon(HWND dialog);
