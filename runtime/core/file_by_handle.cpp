@@ -21,6 +21,14 @@ std::string LongLastName(const std::string& path) {
   return last == std::string::npos ? whole : whole.substr(last + 1);
 }
 
+// `path`'s last name as written.
+std::string LastName(const std::string& path) {
+  std::string trimmed = path;
+  while (trimmed.size() > 1 && trimmed.back() == '\\') trimmed.pop_back();
+  std::size_t last = FindLastSeparator(trimmed, '\\');
+  return last == std::string::npos ? trimmed : trimmed.substr(last + 1);
+}
+
 // The folder `path` lies in, as written (without its closing backslash).
 std::string FolderOf(const std::string& path) {
   std::string trimmed = path;
@@ -68,14 +76,18 @@ bool IsLinkOpened(HANDLE file, const std::string& path) {
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   const std::string opened = OpenedPath(file);
-  std::string expected = parent ? OpenedPath(parent.get()) : std::string();
+  std::string folder_path = parent ? OpenedPath(parent.get()) : std::string();
   // Where the system cannot say what it opened (some network file systems), the attributes
   // have spoken: on those the links show as reparse points.
-  if (opened.empty() || expected.empty()) return false;
-  if (expected.back() != '\\') expected += '\\';
-  expected += LongLastName(path);
-  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, opened.c_str(), -1, expected.c_str(),
-                        -1) != CSTR_EQUAL;
+  if (opened.empty() || folder_path.empty()) return false;
+  if (folder_path.back() != '\\') folder_path += '\\';
+  auto same = [&opened](const std::string& expected) {
+    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, opened.c_str(), -1,
+                          expected.c_str(), -1) == CSTR_EQUAL;
+  };
+  // The name as given first; its long form (a short 8.3 name) only when that differs: under
+  // Wine the long form costs a look at every level of the path.
+  return !same(folder_path + LastName(path)) && !same(folder_path + LongLastName(path));
 }
 
 DWORD DeleteThroughHandle(HANDLE file, DWORD attributes) {

@@ -1,6 +1,7 @@
 #include "runtime/libs/archive/staged_unpack.h"
 
 #include <memory>
+#include <set>
 #include <optional>
 
 #include "runtime/core/dbcs_text.h"
@@ -24,19 +25,23 @@ std::string NameBeside(const std::string& target, const char* kind, int attempt)
          std::to_string(attempt);
 }
 
-// Each existing folder and file from just below the destination down to `path` is a plain
-// one. ERROR_SUCCESS, or kLinkRefused with the link's path in `failed`.
+// Each existing folder from just below the destination down to `path`'s own is a plain one;
+// `checked` holds the folders looked at already. ERROR_SUCCESS, or kLinkRefused with the
+// link's path in `failed`.
 DWORD CheckNoLinkOnPath(const std::string& destination, const std::string& path,
-                        std::string* failed) {
+                        std::set<std::string>* checked, std::string* failed) {
   std::string base = destination;
   if (!EndsWithBackslash(base)) base += '\\';
-  for (std::size_t i = base.size(); i <= path.size(); ++i) {
-    if (i < path.size() && IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
+  // The folders only: a file itself is looked at when it is checked to be replaceable.
+  for (std::size_t i = base.size(); i < path.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
       ++i;  // the second byte belongs to this character, whatever its value
       continue;
     }
-    if (i < path.size() && path[i] != '\\') continue;
+    if (path[i] != '\\') continue;
     std::string level = path.substr(0, i);
+    // The entries share their folders: each level is looked at once.
+    if (!checked->insert(level).second) continue;
     if (IsLink(level)) {
       *failed = level;
       return kLinkRefused;
@@ -86,12 +91,14 @@ bool RemoveFile(const std::string& path) {
 DWORD StagedUnpack::CheckTargets(ZipReader& reader, const std::string& folder,
                                  std::uint32_t total, std::string* failed) {
   ZipEntryInfo info;
+  std::set<std::string> checked;
   for (std::uint32_t i = 0; i < total; ++i) {
     if (reader.EntryInfo(i, &info) != EntryStatus::kOk) return ERROR_FILE_CORRUPT;
     std::string path = EntryPath(folder, info.name);
     *failed = path;
     if (!IsSafeEntryName(info.name) || !InsideDestination(folder, path)) return ERROR_INVALID_NAME;
-    if (DWORD code = CheckNoLinkOnPath(folder, path, failed); code != ERROR_SUCCESS) return code;
+    if (DWORD code = CheckNoLinkOnPath(folder, path, &checked, failed); code != ERROR_SUCCESS)
+      return code;
     *failed = path;
     if (info.attributes & kEntryDirectory) {
       DWORD attributes = GetFileAttributesA(path.c_str());

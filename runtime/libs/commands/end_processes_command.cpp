@@ -59,14 +59,20 @@ std::string_view FileNameOf(std::string_view path) {
   return back == std::string_view::npos ? path : path.substr(back + 1);
 }
 
-// A path in one form for comparing: "." and ".." resolved, "/" turned into "\", and, for a file
-// that exists, short 8.3 components in their long form ("PROGRA~1" is "Program Files").
-std::string Comparable(const std::string& path) {
+// A path with "." and ".." resolved and "/" turned into "\" (no look at the file system).
+std::string FullPath(const std::string& path) {
   char full[kPathRoom];
   DWORD n = GetFullPathNameA(path.c_str(), kPathRoom, full, nullptr);
-  std::string result = n > 0 && n < kPathRoom ? std::string(full, n) : path;
+  return n > 0 && n < kPathRoom ? std::string(full, n) : path;
+}
+
+// The same, and, for a file that exists, short 8.3 components in their long form ("PROGRA~1" is
+// "Program Files"). Asked only for a process whose file name matched: under Wine the long form
+// takes a look at every level of the path.
+std::string Comparable(const std::string& path) {
+  std::string result = FullPath(path);
   char longer[kPathRoom];
-  n = GetLongPathNameA(result.c_str(), longer, kPathRoom);
+  DWORD n = GetLongPathNameA(result.c_str(), longer, kPathRoom);
   if (n > 0 && n < kPathRoom) result.assign(longer, n);
   return result;
 }
@@ -83,7 +89,10 @@ std::vector<Target> TargetsOf(std::string_view list) {
   for (std::string_view entry : SplitList(list)) {
     if (!IsFullPath(entry)) continue;
     Target target;
-    target.path = Comparable(std::string(entry));
+    // A short 8.3 name is taken in its long form at once: the process list names programs by
+    // their long names.
+    const std::string given(entry);
+    target.path = given.find('~') != std::string::npos ? Comparable(given) : FullPath(given);
     target.name = std::string(FileNameOf(target.path));
     if (!target.name.empty()) targets.push_back(std::move(target));
   }
@@ -111,10 +120,12 @@ std::string ImageOf(HANDLE process) {
 bool RunsFromAnyOf(HANDLE process, const std::vector<Target>& targets) {
   const std::string image = ImageOf(process);
   if (image.empty()) return false;
+  for (const Target& target : targets) {
+    if (EqualsIgnoreCase(image, target.path)) return true;
+  }
   const std::string comparable = Comparable(image);
   for (const Target& target : targets) {
-    if (EqualsIgnoreCase(image, target.path) || EqualsIgnoreCase(comparable, target.path))
-      return true;
+    if (EqualsIgnoreCase(comparable, Comparable(target.path))) return true;
   }
   return false;
 }
