@@ -11,22 +11,19 @@ bool IsAbsent(DWORD code) {
   return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
 
-// The long form of `path`'s last name (a short 8.3 name stands for it otherwise).
-std::string LongLastName(const std::string& path) {
-  char longer[MAX_PATH * 2];
-  DWORD n = GetLongPathNameA(path.c_str(), longer, sizeof longer);
-  std::string whole = n > 0 && n < sizeof longer ? std::string(longer, n) : path;
-  while (whole.size() > 1 && whole.back() == '\\') whole.pop_back();
-  std::size_t last = FindLastSeparator(whole, '\\');
-  return last == std::string::npos ? whole : whole.substr(last + 1);
-}
-
 // `path`'s last name as written.
 std::string LastName(const std::string& path) {
   std::string trimmed = path;
   while (trimmed.size() > 1 && trimmed.back() == '\\') trimmed.pop_back();
   std::size_t last = FindLastSeparator(trimmed, '\\');
   return last == std::string::npos ? trimmed : trimmed.substr(last + 1);
+}
+
+// The long form of `path`'s last name (a short 8.3 name stands for it otherwise).
+std::string LongLastName(const std::string& path) {
+  char longer[MAX_PATH * 2];
+  DWORD n = GetLongPathNameA(path.c_str(), longer, sizeof longer);
+  return LastName(n > 0 && n < sizeof longer ? std::string(longer, n) : path);
 }
 
 // The folder `path` lies in, as written (without its closing backslash).

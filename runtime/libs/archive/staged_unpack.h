@@ -42,9 +42,6 @@ class StagedUnpack {
   // could not be put back.
   std::int32_t RollBack();
 
-  // Whether a run's result waits for Commit or RollBack.
-  bool Pending() const { return !placed_.empty() || !created_folders_.empty(); }
-
  private:
   struct Placed {
     std::string target;  // the entry's own name
