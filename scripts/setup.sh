@@ -25,8 +25,8 @@ PACKAGES=(
   # code page 936 texts and glyphs; a Song (Ming) face that stands in for the Windows Song
   # fonts under Wine (scripts/lib.sh: song_font_replacements)
   locales fonts-wqy-microhei fonts-arphic-uming
-  # tests
-  googletest
+  # tests; Authenticode signing (scripts/sign.sh) and a throw-away certificate for its test
+  googletest osslsigncode openssl
   # native builds: fuzzing (clang + libFuzzer runtime) and the benchmark's references
   clang libclang-rt-14-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libgif-dev libstb-dev
 )
