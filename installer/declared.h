@@ -23,9 +23,10 @@ enum Declared : std::int32_t {
   kGetTempPathA = 12,
   kGetFileAttributesA = 13,
   kRemoveDirectoryA = 14,
+  kGetCommandLineA = 15,
 };
 
-inline constexpr std::int32_t kDeclaredCount = 15;
+inline constexpr std::int32_t kDeclaredCount = 16;
 extern const char* const kDeclaredDlls[kDeclaredCount];
 extern const char* const kDeclaredNames[kDeclaredCount];
 

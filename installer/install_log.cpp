@@ -40,6 +40,10 @@ const std::string& InstallLog::Path() const {
   return saved_path_;
 }
 
+void InstallLog::UseFile(const std::string& path) {
+  target_ = path;
+}
+
 const std::string& InstallLog::Target() {
   if (target_.empty()) {
     char folder[520] = {};

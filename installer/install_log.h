@@ -17,8 +17,11 @@ class InstallLog {
   void Line(const std::string& text);
   // Lines as they come, each ended by CR LF (as the archive library lists what it wrote).
   void Lines(const char* text);
-  // Writes the whole account to "VarnelSetup.log" in the temporary folder, replacing an earlier
-  // log. False when it could not be written.
+  // Where the account goes instead of the temporary folder (the /LOG= switch): a path as
+  // given, a relative one taken from the current folder.
+  void UseFile(const std::string& path);
+  // Writes the whole account to "VarnelSetup.log" in the temporary folder (or the file given
+  // to UseFile), replacing an earlier log. False when it could not be written.
   bool Save();
   // The log file as messages name it: its path once this account has been saved there; empty
   // while it has not (not yet, or the file could not be written), since there is then nothing
@@ -26,8 +29,8 @@ class InstallLog {
   const std::string& Path() const;
 
  private:
-  // Where the account goes: the temporary folder, or next to the installer (its current
-  // folder) when there is none.
+  // Where the account goes: the file given to UseFile, else the temporary folder, or next to
+  // the installer (its current folder) when there is none.
   const std::string& Target();
 
   std::string text_;

@@ -65,6 +65,8 @@ std::string TakeText(nx::ArgSlot slot) {
 
 constexpr char kStepPrepareSuiteFolder[] = "准备安装目录";
 constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu";
+constexpr char kQuietUninstallStringPath[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu\\QuietUninstallString";
 
 // The archive, written and held open: nobody else can change or replace it before it is
 // unpacked, and it is removed through the same handle at the end.
@@ -177,7 +179,7 @@ std::int32_t SuiteKilobytes() {
 }
 
 // Every value is written even when an earlier one failed; true when all were. Besides the
-// five values that name the suite, the list of installed programs reads where it lies, its
+// five values that name the suite and the silent uninstall command, the list of installed programs reads where it lies, its
 // size, and that it offers neither a change nor a repair (the uninstaller is all it has).
 bool RegisterUninstallEntry(const char* folder) {
   bool ok = WithJoined({folder, kMainProgram},
@@ -189,6 +191,13 @@ bool RegisterUninstallEntry(const char* folder) {
   ok = WithJoined({"\"", folder, kUninstaller, "\""},
                   [](char* uninstaller) {
                     return WriteUninstallValue(kUninstallStringPath, uninstaller);
+                  }) &&
+       ok;
+  // The silent form, which deployment tools and the list of installed programs run to remove
+  // the suite without questions.
+  ok = WithJoined({"\"", folder, kUninstaller, "\" /S"},
+                  [](char* uninstaller) {
+                    return WriteUninstallValue(kQuietUninstallStringPath, uninstaller);
                   }) &&
        ok;
   ok = WriteUninstallValue(kPublisherPath, kPublisher) && ok;
@@ -283,17 +292,21 @@ bool InstallPayload() {
   return ok;
 }
 
-void FinishInstallation() {
-  WriteInt(kTimer, kInterval, 0);
-  WriteInt(kInstallButton, kDisabled, 0);
-  WriteText(kSlogan, kCaption, kCompletionText);
-  // The written archive, removed through the handle it was held by since it was written.
+void RemoveWrittenArchive() {
+  // Through the handle it was held by since it was written.
   if (Call(kZipLib, kRemoveHeldArchive, {}).low) {
     Log().Line(std::string("删除：") + g_installation_folder + kArchiveName);
   } else {
     Log().Line(std::string("未能删除：") + g_installation_folder + kArchiveName + "：" +
                SystemReason(LastError()));
   }
+}
+
+void FinishInstallation() {
+  WriteInt(kTimer, kInterval, 0);
+  WriteInt(kInstallButton, kDisabled, 0);
+  WriteText(kSlogan, kCaption, kCompletionText);
+  RemoveWrittenArchive();
   // A main program that cannot be started is reported and logged there; the install itself
   // succeeded (its files and uninstall entry stay), so the exit code stays 0.
   StartInstalledSuite(g_installation_folder);

@@ -20,6 +20,9 @@ char* FolderForJoining(const char* folder);
 // Writes the archive, unpacks it, registers the suite. False when any of it failed.
 bool InstallPayload();
 
+// After a successful install: removes the written archive (logged either way).
+void RemoveWrittenArchive();
+
 // Stops the animation, announces completion, removes the archive, starts the suite and ends
 // the program with exit code 0. Does not return.
 void FinishInstallation();

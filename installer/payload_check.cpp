@@ -5,15 +5,11 @@
 #include <cstring>
 
 #include "installer/constants.h"
-#include "installer/gate_calls.h"
 
 namespace installer {
-namespace {
 
 NX_CONST extern const char kDamagedPayload[] =
     "安装程序文件已损坏（安装数据校验失败），无法安装。请重新下载安装程序后再试。";
-
-}  // namespace
 
 bool PayloadMatches(const void* block, PayloadDigest expected) {
   if (!block) return false;
@@ -24,11 +20,8 @@ bool PayloadMatches(const void* block, PayloadDigest expected) {
   return static_cast<std::uint32_t>(crc32(0, bytes, expected.length)) == expected.crc32;
 }
 
-bool CheckPayloadOrRefuse() {
-  if (PayloadMatches(PayloadBlock(), ExpectedPayloadDigest())) return true;
-  Call(kCoreLib, kMessageBox,
-       {TextArg(kDamagedPayload), nx::ArgSlot::Int(0x10), TextArg(kHintCaption)});
-  return false;
+bool PayloadIntact() {
+  return PayloadMatches(PayloadBlock(), ExpectedPayloadDigest());
 }
 
 }  // namespace installer

@@ -19,8 +19,10 @@ PayloadDigest ExpectedPayloadDigest();
 // Whether the byte array {1, n, bytes} holds an archive of exactly that length and CRC-32.
 bool PayloadMatches(const void* block, PayloadDigest expected);
 
-// Checks the program's own payload. When it is damaged, tells the user so and returns false:
-// nothing may be written then.
-bool CheckPayloadOrRefuse();
+// Whether the program's own payload is intact: nothing may be written when it is not.
+bool PayloadIntact();
+
+// What the user is told when it is not.
+extern const char kDamagedPayload[];
 
 }  // namespace installer

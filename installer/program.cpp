@@ -7,6 +7,7 @@
 #include "installer/declared.h"
 #include "installer/gate_calls.h"
 #include "installer/globals.h"
+#include "installer/run_arguments.h"
 #include "installer/top_windows.h"
 #include "resources/installer_template.h"
 #include "runtime/core/application.h"
@@ -48,6 +49,8 @@ std::int32_t NX_STDCALL StartProcedure() {
   Gate().CallHelper(nx::kHelperRegisterExit, reinterpret_cast<nx::Word>(&ExitProcedure), 0, 0, 0, 0,
                     0);
   StartupSubroutine();
+  // Switches that ask only for the usage, or are not understood, end the program here.
+  ReadCommandLine();
   Gate().LoadStartupWindow(kStartupWindow);
   Gate().RunMessageLoop();
   return 0;

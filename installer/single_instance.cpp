@@ -8,6 +8,7 @@
 #include "installer/declared.h"
 #include "installer/gate_calls.h"
 #include "installer/globals.h"
+#include "installer/run_arguments.h"
 
 namespace installer {
 namespace {
@@ -133,7 +134,7 @@ void NX_STDCALL GuardSingleInstance(char** event_name, nx::Word event_name_given
       char* caption = const_cast<char*>(kGuardCaption);
       ShowNotice(notice, 1, style, style_given, &caption, 1, 0, 0);
     }
-    Gate().EndProgram(0);
+    Gate().EndProgram(SecondCopyExitCode());
   }
 }
 

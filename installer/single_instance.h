@@ -16,7 +16,7 @@ namespace installer {
 bool AnotherCopyHoldsMarker(const char* event_name);
 
 // Returns only when no other copy runs; otherwise shows the notice (when asked) and ends the
-// program with exit code 0.
+// program: exit code 0, or 3 when the program was given a command line (run_arguments.h).
 void NX_STDCALL GuardSingleInstance(char** event_name, nx::Word event_name_given,
                                     nx::Word show_notice, nx::Word show_notice_given, char** notice,
                                     nx::Word notice_given, nx::Word style, nx::Word style_given);

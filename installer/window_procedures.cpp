@@ -5,7 +5,8 @@
 #include "installer/gate_calls.h"
 #include "installer/globals.h"
 #include "installer/install_sequence.h"
-#include "installer/payload_check.h"
+#include "installer/install_refusal.h"
+#include "installer/run_arguments.h"
 #include "installer/single_instance.h"
 #include "installer/window_ids.h"
 
@@ -29,7 +30,7 @@ void AskToQuit() {
   nx::ArgSlot answer = Call(kCoreLib, kMessageBox,
                             {TextArg(kQuitQuestion), nx::ArgSlot::Int(4), TextArg(kHintCaption)});
   asking = false;
-  if (answer.AsInt() == 5) Gate().EndProgram(0);  // Yes
+  if (answer.AsInt() == 5) Gate().EndProgram(QuitExitCode());  // Yes
 }
 
 }  // namespace
@@ -37,9 +38,15 @@ void AskToQuit() {
 // Raised when the window has been created, before it is first shown.
 nx::ProcResult NX_STDCALL OnWindowCreated() {
   Call(kXpLib, kSetControlLook, {nx::ArgSlot::Int(3)});
+  const InstallerArguments& arguments = RunArguments();
   char* event_name = const_cast<char*>(kEventName);
   char* notice = const_cast<char*>(kAlreadyRunning);
-  GuardSingleInstance(&event_name, 1, 1, 1, &notice, 1, 0x40, 1);
+  GuardSingleInstance(&event_name, 1, arguments.silent ? 0 : 1, 1, &notice, 1, 0x40, 1);
+  // Before the window is first shown: the folder box holds the folder the command line gave,
+  // as if the user had typed it.
+  if (arguments.folder) WriteText(kFolderEdit, kContent, arguments.folder->c_str());
+  // Silent: the window is never shown; the program ends here with the install's exit code.
+  if (arguments.silent) Gate().EndProgram(InstallSilently());
   return kNoValue;
 }
 
@@ -65,20 +72,11 @@ nx::ProcResult NX_STDCALL OnChangeFolderReleased(nx::Word, nx::Word, nx::Word) {
 
 nx::ProcResult NX_STDCALL OnInstallClicked() {
   char* folder = ReadText(kFolderEdit, kContent);
-  bool empty = IsEmptyText(folder);
-  Free(folder);
-  if (empty) {
-    Call(kCoreLib, kMessageBox, {TextArg(kNoFolder), nx::ArgSlot::Int(0), TextArg(kHintCaption)});
-    return kNoValue;
-  }
-  // A damaged program file is refused before anything is ended or written.
-  if (!CheckPayloadOrRefuse()) return kNoValue;
-  folder = ReadText(kFolderEdit, kContent);
-  if (!IsAbsoluteFolder(folder)) {
-    // It would be taken from the installer's own folder: the suite would land beside it.
+  // Before anything is ended or written.
+  if (std::optional<InstallRefusal> refusal = RefusalBeforeInstall(folder)) {
     Free(folder);
     Call(kCoreLib, kMessageBox,
-         {TextArg(kRelativeFolder), nx::ArgSlot::Int(0x30), TextArg(kHintCaption)});
+         {TextArg(refusal->notice), nx::ArgSlot::Int(refusal->style), TextArg(kHintCaption)});
     return kNoValue;
   }
   g_installing = true;
@@ -94,7 +92,9 @@ nx::ProcResult NX_STDCALL OnInstallClicked() {
   WriteInt(kAgreeBox, kDisabled, 1);
 
   // Runs to its end before this procedure returns; the timer's first tick comes afterwards.
-  if (!InstallPayload()) {
+  const bool installed = InstallPayload();
+  NoteInstallOutcome(installed);
+  if (!installed) {
     ReportInstallFailure();
     g_installing = false;
   }

@@ -1,14 +1,18 @@
 #include "tests/installer/installer_driver.h"
 
+#include <tlhelp32.h>
+
 #include <vector>
+
+#include "runtime/core/handles.h"
 
 #include "tests/support/dialogs.h"
 #include "tests/support/process_windows.h"
 
 namespace nxtest {
 
-bool InstallerDriver::Start(const std::string& program) {
-  process_ = ChildProcess::Start(program);
+bool InstallerDriver::Start(const std::string& program, const std::string& arguments) {
+  process_ = ChildProcess::Start(program, arguments);
   if (!process_.Started()) return false;
   DWORD start = GetTickCount();
   const DWORD limit = WithProcessStart(30000);
@@ -110,6 +114,67 @@ std::string InstallLogPath() {
   char folder[MAX_PATH] = {};
   GetTempPathA(sizeof folder, folder);
   return std::string(folder) + "VarnelSetup.log";
+}
+
+std::ostream& operator<<(std::ostream& out, const StoredValue& v) {
+  out << "type " << v.type << ", " << v.bytes.size() << " bytes:";
+  for (unsigned char c : v.bytes) out << ' ' << std::hex << static_cast<int>(c) << std::dec;
+  return out;
+}
+
+StoredValue ReadStoredValue(const char* name) {
+  StoredValue v;
+  nx::RegistryKey key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, key.Receive()) !=
+      ERROR_SUCCESS)
+    return v;
+  char data[2048];
+  DWORD size = sizeof data;
+  if (RegQueryValueExA(key.get(), name, nullptr, &v.type, reinterpret_cast<BYTE*>(data), &size) ==
+      ERROR_SUCCESS) {
+    v.bytes.assign(data, size);
+  }
+  return v;
+}
+
+std::map<std::string, StoredValue> UninstallValues() {
+  std::map<std::string, StoredValue> values;
+  nx::RegistryKey key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, key.Receive()) !=
+      ERROR_SUCCESS)
+    return values;
+  for (DWORD i = 0;; ++i) {
+    char name[256];
+    DWORD name_size = sizeof name;
+    BYTE data[2048];
+    DWORD data_size = sizeof data;
+    StoredValue v;
+    if (RegEnumValueA(key.get(), i, name, &name_size, nullptr, &v.type, data, &data_size) !=
+        ERROR_SUCCESS)
+      break;
+    v.bytes.assign(reinterpret_cast<const char*>(data), data_size);
+    values[name] = v;
+  }
+  return values;
+}
+
+int EndProcessesNamed(const char* name) {
+  int n = 0;
+  nx::KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot.get(), &entry); more;
+       more = Process32Next(snapshot.get(), &entry)) {
+    if (_stricmp(entry.szExeFile, name) != 0) continue;
+    ++n;
+    nx::KernelHandle process(
+        OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID));
+    if (process) {
+      TerminateProcess(process.get(), 0);
+      WaitForSingleObject(process.get(), 5000);
+    }
+  }
+  return n;
 }
 
 }  // namespace nxtest

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <map>
+#include <ostream>
 #include <string>
 
 #include "tests/support/child_process.h"
@@ -36,9 +38,9 @@ enum InstallerControl : int {
 
 class InstallerDriver {
  public:
-  // Starts the installer (the one next to the tests unless a path is given) and waits until
-  // its window is visible. False when it did not appear.
-  bool Start(const std::string& program = "VarnelSetup.exe");
+  // Starts the installer (the one next to the tests unless a path is given) with `arguments`
+  // and waits until its window is visible. False when it did not appear.
+  bool Start(const std::string& program = "VarnelSetup.exe", const std::string& arguments = "");
   ChildProcess& Process() { return process_; }
   HWND Window() const { return window_; }
   // The control with this id inside the installer's window (null when none).
@@ -61,6 +63,22 @@ class InstallerDriver {
 inline constexpr char kUninstallKey[] =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu";
 bool UninstallKeyExists();
+
+// One value of the uninstall entry as Windows stores it: its type and its bytes.
+struct StoredValue {
+  DWORD type = REG_NONE;
+  std::string bytes = "<no value>";
+  bool operator==(const StoredValue&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const StoredValue& v);
+
+// A value of the uninstall entry ("<no value>" when it or the key is missing).
+StoredValue ReadStoredValue(const char* name);
+// Every value of the uninstall entry by name (empty when there is no entry).
+std::map<std::string, StoredValue> UninstallValues();
+
+// Ends every running process of this executable name; returns how many there were.
+int EndProcessesNamed(const char* name);
 
 // The install log the installer keeps in the temporary folder.
 std::string InstallLogPath();

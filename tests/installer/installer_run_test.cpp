@@ -30,63 +30,6 @@ std::string RegistryText(const char* name) {
   return type == REG_SZ ? std::string(value) : "<not a string>";
 }
 
-// Ends every running process of this executable name; returns how many there were.
-int EndProcessesNamed(const char* name) {
-  int n = 0;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32 entry = {};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-    if (_stricmp(entry.szExeFile, name) != 0) continue;
-    ++n;
-    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
-      TerminateProcess(p, 0);
-      WaitForSingleObject(p, 5000);
-      CloseHandle(p);
-    }
-  }
-  CloseHandle(snapshot);
-  return n;
-}
-
-// One value of the uninstall entry as Windows stores it: its type and its bytes.
-struct StoredValue {
-  DWORD type = REG_NONE;
-  std::string bytes = "<no value>";
-  bool operator==(const StoredValue&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const StoredValue& v) {
-  out << "type " << v.type << ", " << v.bytes.size() << " bytes:";
-  for (unsigned char c : v.bytes) out << ' ' << std::hex << static_cast<int>(c) << std::dec;
-  return out;
-}
-
-StoredValue ReadStoredValue(const char* name) {
-  StoredValue v;
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return v;
-  char data[2048];
-  DWORD size = sizeof data;
-  if (RegQueryValueExA(key, name, nullptr, &v.type, reinterpret_cast<BYTE*>(data), &size) ==
-      ERROR_SUCCESS) {
-    v.bytes.assign(data, size);
-  }
-  RegCloseKey(key);
-  return v;
-}
-
-DWORD UninstallValueCount() {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return 0;
-  DWORD count = 0;
-  RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr,
-                   nullptr, nullptr, nullptr);
-  RegCloseKey(key);
-  return count;
-}
-
 StoredValue Text(const std::string& text) {
   return {REG_SZ, text + '\0'};  // stored with its terminator
 }
@@ -376,9 +319,9 @@ TEST_F(InstallerRun, ReinstallingEndsEveryRunningInstanceOfTheSuiteAndReplacesIt
   EXPECT_TRUE(Contains(log, "安装完成")) << log;
 }
 
-// What Windows' list of installed programs reads: the five values that name the suite, where it
-// lies, its size, and that it can only be uninstalled.
-TEST_F(InstallerRun, TheUninstallEntryHoldsItsNineValuesByteExact) {
+// What Windows' list of installed programs reads: the five values that name the suite, the
+// silent uninstall command, where it lies, its size, and that it can only be uninstalled.
+TEST_F(InstallerRun, TheUninstallEntryHoldsItsTenValuesByteExact) {
   // A space and double-byte characters in the folder: the uninstall command must be quoted.
   const std::string folder = temp_.File("Varnel 卫士\\");
   driver_.SetFolder(folder);
@@ -396,6 +339,7 @@ TEST_F(InstallerRun, TheUninstallEntryHoldsItsNineValuesByteExact) {
       {"DisplayName", Text("Varnel卫士")},
       {"DisplayVersion", Text("V1.0.1")},
       {"UninstallString", Text("\"" + folder + "Varnelweis\\xzcxa.exe\"")},
+      {"QuietUninstallString", Text("\"" + folder + "Varnelweis\\xzcxa.exe\" /S")},
       {"Publisher", Text("Varnel软件科技")},
       {"InstallLocation", Text(folder + "Varnelweis\\")},
       {"EstimatedSize", Dword(static_cast<DWORD>((unpacked + 1023) / 1024))},
@@ -403,7 +347,7 @@ TEST_F(InstallerRun, TheUninstallEntryHoldsItsNineValuesByteExact) {
       {"NoRepair", Dword(1)},
   };
   for (const auto& e : expected) EXPECT_EQ(ReadStoredValue(e.name), e.value) << e.name;
-  EXPECT_EQ(UninstallValueCount(), 9u) << "no other value";
+  EXPECT_EQ(UninstallValues().size(), 10u) << "no other value";
 }
 
 // A relative folder would be taken from the installer's own folder.

@@ -55,9 +55,9 @@ TEST(PayloadCheck, AcceptsExactlyTheArchiveItWasBuiltWith) {
   EXPECT_FALSE(PayloadMatches(nullptr, digest));
 }
 
-TEST(PayloadCheck, PassesTheProgramsOwnPayloadWithoutANotice) {
+TEST(PayloadCheck, PassesTheProgramsOwnPayload) {
   // This test program carries the three bytes "zip" and their digest (installer_runtime.cpp).
-  EXPECT_TRUE(CheckPayloadOrRefuse());
+  EXPECT_TRUE(PayloadIntact());
 }
 
 }  // namespace

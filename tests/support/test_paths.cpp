@@ -5,7 +5,6 @@
 #include <cstdio>
 
 namespace nxtest {
-namespace {
 
 void RemoveTree(const std::string& folder) {
   WIN32_FIND_DATAA data;
@@ -26,8 +25,6 @@ void RemoveTree(const std::string& folder) {
   }
   RemoveDirectoryA(folder.c_str());
 }
-
-}  // namespace
 
 std::string TestBinFolder() {
   char path[MAX_PATH] = {};

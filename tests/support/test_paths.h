@@ -25,6 +25,8 @@ class TempFolder {
 };
 
 bool FileExists(const std::string& path);
+// Removes `folder` with everything below it (as far as it can).
+void RemoveTree(const std::string& folder);
 // Every file and folder below `folder` by its path relative to it (a folder's ends with "\"),
 // with a file's bytes (a folder's are empty): two listings are equal when nothing below the
 // folder was added, removed or changed.
