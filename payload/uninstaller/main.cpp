@@ -4,11 +4,24 @@
 // installer unpacked, removes the uninstall entry and says how it went (handover.h says why
 // a copy does the work).
 //
-// Exit codes: 0 removed (or handed over), 1 the user said no, 2 nothing to remove, 3 not all
-// could be removed.
+// With "/S" (in any case; other arguments are passed over), which the entry's
+// QuietUninstallString gives, it is a silent uninstall for deployment tools, which wait for the
+// process they started and act on its exit code: nothing is asked or shown, by this process or
+// its copy, and this process ends with the copy's outcome once everything but its own file (and
+// the folder holding it) has gone; the copy removes those once this process has ended.
+//
+// Exit codes:
+//   0  removed; without /S also: handed over to the copy, which then says how it went
+//   1  the user said no (never with /S)
+//   2  nothing to remove
+//   3  not all could be removed (what stayed is named, without /S; the uninstaller and the entry
+//      stay for another try), or the copy could not be started; with /S also when the copy gave
+//      no outcome (it ended without one, or none came within kOutcomeWait)
+// The copy ends with the same codes for its own part (0, 2 or 3).
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "payload/uninstaller/handover.h"
 #include "payload/uninstaller/install.h"
@@ -26,21 +39,34 @@ using namespace varnel;
 enum ExitCode { kDone = 0, kDeclined = 1, kNothing = 2, kIncomplete = 3 };
 
 constexpr DWORD kOriginalWait = 30000;  // the original ends right after starting the copy
+                                        // (with /S: right after the copy's outcome)
 constexpr DWORD kProgramsWait = 10000;  // for the installation's programs to end
+// With /S, for the copy's outcome: its start, the programs' end and the removal with its tries
+// again take seconds; far longer means it hangs, and a deployment tool must not wait for ever.
+constexpr DWORD kOutcomeWait = 5 * 60 * 1000;
 
 int Say(const std::string& text, UINT icon) {
   return MessageBoxA(nullptr, text.c_str(), kCaption, MB_OK | icon | MB_SETFOREGROUND);
 }
 
+// With /S: the copy does the removal and gives its outcome, which this process ends with.
+int HandOverSilently(const Install& install) {
+  nx::KernelHandle outcome;
+  std::string reason;
+  if (!StartSilentCopy(install, &outcome, &reason)) return kIncomplete;
+  return WaitForOutcome(std::move(outcome), kOutcomeWait, kIncomplete);
+}
+
 // Started from the uninstall entry: in the installation's own folder.
-int RunFromEntry() {
+int RunFromEntry(bool silent) {
   const std::string own = OwnImagePath();
   Install install;
   if (!Install::At(ParentOf(own), &install) ||
       (!install.AnythingBesidesUninstaller() && OwnerOfUninstallKey(install) != KeyOwner::kThis)) {
-    Say(kNothingToRemove, MB_ICONINFORMATION);
+    if (!silent) Say(kNothingToRemove, MB_ICONINFORMATION);
     return kNothing;
   }
+  if (silent) return HandOverSilently(install);
   if (MessageBoxA(nullptr, kConfirm, kCaption, MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) !=
       IDYES) {
     return kDeclined;
@@ -84,11 +110,44 @@ int RunAsCopy(Handover handover) {
   return kDone;
 }
 
+// The copy of a silent uninstall: the same removal without a word. The original, which runs
+// from the installation, is left running while it waits for the outcome; its file is removed
+// after it.
+int RunAsSilentCopy(Handover handover) {
+  DeleteOwnFileAtRestart();
+  Install install;
+  if (!Install::At(handover.folder, &install)) {
+    GiveOutcome(&handover, kNothing);
+    return kNothing;
+  }
+  const KeyOwner owner = OwnerOfUninstallKey(install);
+  EndInstalledPrograms(install, kProgramsWait, handover.original);
+  const RemovalReport report = RemoveInstallation(install, OwnFile::kKeep);
+  std::string reason;
+  const int code = !report.failures.empty() ||
+                           (owner == KeyOwner::kThis && !DeleteUninstallKey(&reason))
+                       ? kIncomplete
+                       : kDone;
+  // The code is given before the original's file has gone, and cannot be given after: the
+  // original must end before its file can be deleted, and it ends on the code. Only that file
+  // and the folder holding it are left, and should they fail to go below, Windows deletes them
+  // at its next start.
+  GiveOutcome(&handover, code);
+  // As without /S: the uninstaller's file goes only when all others went, so that a removal
+  // that failed can be repeated.
+  if (report.failures.empty()) {
+    WaitForOriginal(&handover, kOriginalWait);
+    RemoveOwnFileLast(install);
+  }
+  return code;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   nx::RestrictDllSearchToSystemFolder();  // the copy runs elevated from the temporary folder
   Handover handover;
-  if (ReadHandover(GetCommandLineA(), &handover)) return RunAsCopy(handover);
-  return RunFromEntry();
+  if (ReadHandover(GetCommandLineA(), &handover))
+    return handover.outcome ? RunAsSilentCopy(handover) : RunAsCopy(handover);
+  return RunFromEntry(SilentSwitchGiven(GetCommandLineA()));
 }

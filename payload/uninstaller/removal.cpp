@@ -227,40 +227,117 @@ std::vector<Left> DeleteFiles(const Install& install, const std::vector<Entry>& 
   return stayed;
 }
 
-}  // namespace
-
-RemovalReport RemoveInstallation(const Install& install) {
-  RemovalReport report;
-  const std::string uninstaller = install.UninstallerPath();
-  std::vector<Entry> files;
+// The installation's files, the uninstaller's own apart.
+struct Files {
+  std::vector<Entry> others;
   Entry own;
+};
+
+Files FilesOf(const Install& install) {
+  Files files;
+  const std::string uninstaller = install.UninstallerPath();
   for (const InstalledEntry& entry : kInstalledEntries) {
     if (entry.folder) continue;
     Entry file = EntryOf(install, entry);
     if (SameName(file.path, uninstaller)) {
-      own = file;
+      files.own = file;
     } else {
-      files.push_back(file);
+      files.others.push_back(file);
     }
   }
-  auto left = DeleteFiles(install, files);
-  if (left.empty()) left = DeleteFiles(install, {own});
+  return files;
+}
+
+// Removes the installation's folders that are empty, deepest first: the archive lists a folder
+// before what it holds. A folder that still holds anything (a user's file, a file that stayed)
+// stays.
+void RemoveEmptyFolders(const Install& install) {
+  constexpr std::size_t kCount = sizeof kInstalledEntries / sizeof kInstalledEntries[0];
+  for (std::size_t i = kCount; i-- > 0;) {
+    const InstalledEntry& entry = kInstalledEntries[i];
+    if (entry.folder) DeleteEntry(install, EntryOf(install, entry), true);
+  }
+}
+
+// A folder listing under way, ended with FindClose.
+struct SearchTraits : nx::NullMeansNone<HANDLE> {
+  static bool IsValid(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+  static bool Free(HANDLE handle) { return FindClose(handle) != FALSE; }
+};
+using Search = nx::Owned<SearchTraits>;
+
+// Whether the installation's folder `folder` holds `file`, at any depth.
+bool Holds(const Entry& folder, const Entry& file) {
+  const std::string& inner = folder.below_top;
+  return inner.empty() ||
+         (file.below_top.size() > inner.size() &&
+          SameName(file.below_top.substr(0, inner.size()), inner) &&
+          file.below_top[inner.size()] == '\\');
+}
+
+// Whether `folder` is there and lists nothing but, at most, `name`.
+bool HoldsNothingBut(const std::string& folder, const std::string& name) {
+  WIN32_FIND_DATAA found;
+  Search search(FindFirstFileA(Join(folder, "*").c_str(), &found));
+  if (!search) return false;
+  do {
+    const std::string item = found.cFileName;
+    if (item != "." && item != ".." && !SameName(item, name)) return false;
+  } while (FindNextFileA(search.get(), &found));
+  return true;
+}
+
+}  // namespace
+
+RemovalReport RemoveInstallation(const Install& install, OwnFile own) {
+  RemovalReport report;
+  const Files files = FilesOf(install);
+  auto left = DeleteFiles(install, files.others);
+  if (left.empty() && own == OwnFile::kRemove) left = DeleteFiles(install, {files.own});
   for (const Left& file : left) {
     report.failures.push_back(file.path + "：" +
                               (file.attempt.outcome == Outcome::kLink
                                    ? std::string(kLinkLeftAlone)
                                    : ErrorText(file.attempt.error)));
   }
+  RemoveEmptyFolders(install);
+  report.folder_kept = Exists(install.Folder());
+  return report;
+}
 
-  // Folders, deepest first: the archive lists a folder before what it holds. A folder that
-  // still holds anything (a user's file, a file that stayed) is not empty and stays.
+void RemoveOwnFileLast(const Install& install) {
+  const Files files = FilesOf(install);
+  const std::string own_folder = ParentOf(files.own.path);
+  const std::string own_name = LastComponent(files.own.path);
+  const auto left = DeleteFiles(install, {files.own});
+  const bool deleted = left.empty();
+  // Still in use (its program has not ended): Windows deletes it by name when it next starts, as
+  // the copy's own file. A link in its place is left alone, as always.
+  bool at_restart = !deleted && left.front().attempt.outcome == Outcome::kFailed &&
+                    MoveFileExA(files.own.path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+  // A deleted file goes only when the last handle on it has closed, and the system may hold the
+  // program file of a process that has just ended a moment longer: until then the folder
+  // holding it is not empty, so while it holds nothing else it is tried again for a short,
+  // bounded while.
+  RemoveEmptyFolders(install);
+  for (int retry = 0; deleted && retry < 5 && HoldsNothingBut(own_folder, own_name); ++retry) {
+    Sleep(300);
+    RemoveEmptyFolders(install);
+  }
+  at_restart = at_restart || (deleted && HoldsNothingBut(own_folder, own_name));
+  if (!at_restart) return;
+  // The folders holding the file go after it, once empty (one holding anything else stays then
+  // too). A link is nothing of the installation's.
   constexpr std::size_t kCount = sizeof kInstalledEntries / sizeof kInstalledEntries[0];
   for (std::size_t i = kCount; i-- > 0;) {
     const InstalledEntry& entry = kInstalledEntries[i];
-    if (entry.folder) DeleteEntry(install, EntryOf(install, entry), true);
+    if (!entry.folder) continue;
+    const Entry folder = EntryOf(install, entry);
+    const DWORD attributes = GetFileAttributesA(folder.path.c_str());
+    if (Holds(folder, files.own) && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+      MoveFileExA(folder.path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
   }
-  report.folder_kept = Exists(install.Folder());
-  return report;
 }
 
 }  // namespace varnel

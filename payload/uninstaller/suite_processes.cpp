@@ -36,8 +36,9 @@ bool IsInstalledProgram(const Install& install, const std::string& image) {
   return false;
 }
 
-// Ends the installation's programs running now; returns their handles, to wait on.
-std::vector<nx::KernelHandle> EndRunningPrograms(const Install& install) {
+// Ends the installation's programs running now, except the process with id `spared` (0:
+// none); returns their handles, to wait on.
+std::vector<nx::KernelHandle> EndRunningPrograms(const Install& install, DWORD spared) {
   std::vector<nx::KernelHandle> ended;
   nx::KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot) return ended;
@@ -46,7 +47,8 @@ std::vector<nx::KernelHandle> EndRunningPrograms(const Install& install) {
   const DWORD self = GetCurrentProcessId();
   for (BOOL more = Process32First(snapshot.get(), &entry); more;
        more = Process32Next(snapshot.get(), &entry)) {
-    if (entry.th32ProcessID == self || entry.th32ProcessID == 0) continue;
+    if (entry.th32ProcessID == self || entry.th32ProcessID == spared || entry.th32ProcessID == 0)
+      continue;
     if (!IsInstalledProgram(install, ImageOf(entry.th32ProcessID))) continue;
     nx::KernelHandle process(
         OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID));
@@ -59,12 +61,13 @@ std::vector<nx::KernelHandle> EndRunningPrograms(const Install& install) {
 
 }  // namespace
 
-int EndInstalledPrograms(const Install& install, DWORD wait_ms) {
+int EndInstalledPrograms(const Install& install, DWORD wait_ms, HANDLE spared) {
   const DWORD start = GetTickCount();
+  const DWORD spared_id = spared ? GetProcessId(spared) : 0;
   int count = 0;
   // A second look catches a program that one of the ended ones started meanwhile.
   for (int round = 0; round < 3; ++round) {
-    std::vector<nx::KernelHandle> ended = EndRunningPrograms(install);
+    std::vector<nx::KernelHandle> ended = EndRunningPrograms(install, spared_id);
     if (ended.empty()) break;
     count += static_cast<int>(ended.size());
     for (const nx::KernelHandle& process : ended) {

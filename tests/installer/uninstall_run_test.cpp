@@ -1,6 +1,8 @@
 // The suite's uninstaller run as Windows runs it: the UninstallString of the installed programs
 // list, started as a command line. It asks, ends the installation's programs, removes exactly
-// what the installer unpacked and the uninstall entry, and says how it went.
+// what the installer unpacked and the uninstall entry, and says how it went. Run as deployment
+// tools run the QuietUninstallString ("/S") it does the same without a word, and its exit code
+// is the removal's outcome.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,13 +10,17 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "payload/installed_entries.h"
+#include "runtime/core/handles.h"
 #include "tests/support/host_shell.h"
 #include "tests/installer/installer_driver.h"
 #include "tests/support/dialogs.h"
@@ -187,6 +193,93 @@ class SeenProcess {
   HANDLE handle_;
 };
 
+// The visible top-level windows the uninstaller's processes show while a silent uninstall runs:
+// those of every process whose program's name begins with "xzc" (the original, xzcxa.exe, and
+// its copy in the temporary folder, "xzc<n>.tmp"), looked for every 20 ms on a thread of its own
+// (a message box stays until it is answered, so none is missed). It also finds the copy, the
+// uninstaller process the original started, and holds it open, so that its end and exit code
+// can still be seen after it ended.
+class UninstallerWatch {
+ public:
+  explicit UninstallerWatch(DWORD original) : original_(original), thread_([this] { Watch(); }) {}
+  ~UninstallerWatch() { Stop(); }
+  UninstallerWatch(const UninstallerWatch&) = delete;
+  UninstallerWatch& operator=(const UninstallerWatch&) = delete;
+
+  // The windows seen so far, each as "<program>: <class> \"<caption>\"".
+  std::vector<std::string> Shown() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return shown_;
+  }
+  // The copy once seen, else null.
+  std::shared_ptr<SeenProcess> Copy() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return copy_;
+  }
+  // Its program file, taken while it ran ("" before it was seen).
+  std::string CopyImage() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return copy_image_;
+  }
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  static bool IsUninstallerProgram(const char* name) { return _strnicmp(name, "xzc", 3) == 0; }
+
+  void Watch() {
+    while (!stop_) {
+      LookForCopy();
+      EnumWindows(NoteWindow, reinterpret_cast<LPARAM>(this));
+      Sleep(20);
+    }
+  }
+
+  void LookForCopy() {
+    if (Copy()) return;
+    nx::KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot.get(), &entry); more;
+         more = Process32Next(snapshot.get(), &entry)) {
+      if (entry.th32ParentProcessID != original_ || !IsUninstallerProgram(entry.szExeFile)) continue;
+      auto copy = std::make_shared<SeenProcess>(entry.th32ProcessID);
+      if (!copy->Valid()) continue;
+      const std::string image = copy->Image();
+      std::lock_guard<std::mutex> lock(mutex_);
+      copy_ = copy;
+      copy_image_ = image;
+      return;
+    }
+  }
+
+  static BOOL CALLBACK NoteWindow(HWND window, LPARAM lp) {
+    auto* watch = reinterpret_cast<UninstallerWatch*>(lp);
+    if (!IsWindowVisible(window)) return TRUE;
+    const std::string image = SeenProcess(ProcessOf(window)).Image();
+    const std::string name = image.substr(image.find_last_of('\\') + 1);
+    if (!IsUninstallerProgram(name.c_str())) return TRUE;
+    std::lock_guard<std::mutex> lock(watch->mutex_);
+    if (std::find(watch->windows_.begin(), watch->windows_.end(), window) != watch->windows_.end())
+      return TRUE;
+    watch->windows_.push_back(window);
+    watch->shown_.push_back(name + ": " + ClassName(window) + " \"" + WindowText(window) + "\"");
+    return TRUE;
+  }
+
+  const DWORD original_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<HWND> windows_;
+  std::vector<std::string> shown_;
+  std::shared_ptr<SeenProcess> copy_;
+  std::string copy_image_;
+  std::thread thread_;  // last: it starts watching once everything it uses is there
+};
+
 struct MainWindowSearch {
   std::string image;
   HWND found;
@@ -231,6 +324,13 @@ class Uninstalling : public ::testing::Test {
     ASSERT_TRUE(FileExists(uninstaller_));
   }
   void TearDown() override {
+    if (watch_) {
+      watch_->Stop();
+      if (auto copy = watch_->Copy()) {
+        copy->End();
+        copy_files_.push_back(watch_->CopyImage());
+      }
+    }
     for (DWORD pid : copies_) SeenProcess(pid).End();
     for (const std::string& copy : copy_files_) DeleteFileA(copy.c_str());
     EndProcessesBelow(temp_.Path());
@@ -284,9 +384,36 @@ class Uninstalling : public ::testing::Test {
     return copy.ExitCode();
   }
 
+  // Starts "<program>" <arguments> as a deployment tool starts the quiet uninstall command, and
+  // watches the uninstaller's processes.
+  void StartSilently(const std::string& program, const std::string& arguments) {
+    original_ = std::make_unique<CommandProcess>("\"" + program + "\" " + arguments);
+    ASSERT_TRUE(original_->Started()) << program;
+    watch_ = std::make_unique<UninstallerWatch>(original_->Id());
+  }
+
+  // Waits for the started process to end: true when it did. Gives up early once the
+  // uninstaller shows a window, which would wait for an answer that never comes.
+  bool WaitForOriginal() {
+    WaitUntil([&] { return original_->Wait(0) || !watch_->Shown().empty(); },
+              WithProcessStart(60000));
+    return original_->Wait(0);
+  }
+
+  // Waits for the copy the original started to end and returns its exit code: kNoCopy when no
+  // copy was seen, STILL_ACTIVE when it did not end. The copy's file is removed at TearDown.
+  static constexpr DWORD kNoCopy = 0xFFFFFFFF;
+  DWORD WaitForCopy() {
+    std::shared_ptr<SeenProcess> copy = watch_->Copy();
+    if (!copy) return kNoCopy;
+    if (!copy->Wait(WithProcessStart(30000))) return STILL_ACTIVE;
+    return copy->ExitCode();
+  }
+
   TempFolder temp_;
   std::string uninstaller_;
   std::unique_ptr<CommandProcess> original_;
+  std::unique_ptr<UninstallerWatch> watch_;
   std::function<void()> before_answer_ = [] {};
   std::vector<DWORD> copies_;
   std::vector<std::string> copy_files_;
@@ -541,6 +668,168 @@ TEST_F(Uninstalling, AReadOnlyFileIsRemovedToo) {
   EXPECT_EQ(MessageBoxText(outcome), kRemoved);
   EXPECT_EQ(Dismiss(outcome), 0u);
   EXPECT_FALSE(FileExists(top));
+}
+
+// --- silently: the quiet command deployment tools run ("<uninstaller>" /S) ------------------
+
+bool EndsWithName(const std::string& path, const std::string& name) {
+  return path.size() >= name.size() &&
+         _stricmp(path.c_str() + path.size() - name.size(), name.c_str()) == 0;
+}
+
+// What a deployment tool runs after a real install: the quiet command, waited for, its exit code
+// acted on. Nothing is asked or shown, the suite's programs are ended, everything installed goes,
+// and the exit code is given only when it is true: everything but the uninstaller's own file
+// (which runs) already gone, the entry too. That file and its folder go once it has ended.
+TEST_F(Uninstalling, SilentlyRemovesEverythingWithoutAWordAndEndsWithTheOutcome) {
+  const std::string folder = temp_.File("Varnel 安全\\");
+  ASSERT_NO_FATAL_FAILURE(Install(folder));
+  const std::string top = folder + "Varnelweis";
+  HWND main_window = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (main_window = MainWindowOf(top + "\\VarnelAnq.exe")) != nullptr; }, 20000));
+  SeenProcess main_program(ProcessOf(main_window));
+  WriteWholeFile(folder + "readme.txt", "mine");
+
+  ASSERT_NO_FATAL_FAILURE(StartSilently(top + "\\xzcxa.exe", "/S"));
+  const bool ended = WaitForOriginal();
+  const std::vector<std::string> left_at_end = Tree(top);
+  const bool key_at_end = UninstallKeyExists();
+  const DWORD copy_code = WaitForCopy();
+  watch_->Stop();
+  EXPECT_EQ(watch_->Shown(), std::vector<std::string>{}) << "nothing may be asked or shown";
+  ASSERT_TRUE(ended) << "the silent uninstall did not end";
+  EXPECT_EQ(original_->ExitCode(), 0u);
+  EXPECT_EQ(copy_code, 0u) << "the copy's outcome";
+  EXPECT_TRUE(left_at_end.empty() || left_at_end == std::vector<std::string>{"xzcxa.exe"})
+      << "when the exit code was given, still there: " << ::testing::PrintToString(left_at_end);
+  EXPECT_FALSE(key_at_end) << "the entry was still there when the exit code was given";
+
+  EXPECT_FALSE(main_program.Running()) << "the suite's main program was ended";
+  for (const std::string& path : EntryPaths(folder.substr(0, folder.size() - 1)))
+    EXPECT_FALSE(FileExists(path)) << path << " is still there";
+  EXPECT_EQ(ReadWholeFile(folder + "readme.txt"), "mine");
+  EXPECT_FALSE(UninstallKeyExists());
+  const std::string copy_image = watch_->CopyImage();
+  const auto pending = PendingDeletions();
+  EXPECT_TRUE(!copy_image.empty() &&
+              std::any_of(pending.begin(), pending.end(),
+                          [&](const std::string& name) { return EndsWithName(name, copy_image); }))
+      << "the copy \"" << copy_image << "\" is not to be deleted at the next start";
+}
+
+// Silent runs on a made-up installation (files by the entries' names, the entry naming it).
+struct SilentCase {
+  const char* name;
+  const char* arguments;
+  bool installed;                 // else only the uninstaller and a file of the user's are there
+  bool held;                      // VarnelCrc.dll held open, without delete sharing
+  DWORD exit_code;
+  std::vector<std::string> left;  // what stays in "Varnelweis" at the end (none: it goes)
+  bool key_stays;
+};
+
+void PrintTo(const SilentCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const SilentCase kSilentCases[] = {
+    // Windows passes the entry's command line on as written: the switch in any case, among
+    // arguments the uninstaller does not know, which it passes over.
+    {"LowerCaseAmongOtherArguments", "/norestart /s", true, false, 0, {}, false},
+    {"NothingToRemove", "/S", false, false, 2, {"xzcxa.exe", "我的笔记.txt"}, false},
+    // The file stays and is the reason for 3; the uninstaller and the entry stay so that the
+    // uninstall can be repeated once it is free.
+    {"AFileHeldOpen", "/S", true, true, 3, {"VarnelCrc.dll", "xzcxa.exe"}, true},
+};
+
+class SilentUninstall : public Uninstalling, public ::testing::WithParamInterface<SilentCase> {};
+
+std::vector<std::string> Without(std::vector<std::string> names, const std::string& name) {
+  names.erase(std::remove(names.begin(), names.end(), name), names.end());
+  return names;
+}
+
+TEST_P(SilentUninstall, SaysNothingAndEndsWithTheCopysOutcomeOnceItIsTrue) {
+  const SilentCase& c = GetParam();
+  const std::string parent = temp_.File("installed");
+  const std::string top = parent + "\\Varnelweis";
+  const std::string entry = "\"" + top + "\\xzcxa.exe\"";
+  if (c.installed) {
+    MakeInstallation(parent, uninstaller_);
+    WriteUninstallString(entry);
+  } else {
+    CreateDirectoryA(parent.c_str(), nullptr);
+    CreateDirectoryA(top.c_str(), nullptr);
+    WriteWholeFile(top + "\\我的笔记.txt", "mine");
+    ASSERT_TRUE(CopyFileA(uninstaller_.c_str(), (top + "\\xzcxa.exe").c_str(), FALSE));
+  }
+  nx::KernelHandle holder;
+  if (c.held) {
+    holder.Reset(CreateFileA((top + "\\VarnelCrc.dll").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                             nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
+  }
+
+  ASSERT_NO_FATAL_FAILURE(StartSilently(top + "\\xzcxa.exe", c.arguments));
+  const bool ended = WaitForOriginal();
+  // Everything the exit code speaks of is as it stays by the time the code is given; only the
+  // running original's own file may go later.
+  const std::vector<std::string> left_at_end = Tree(top);
+  const bool key_at_end = UninstallKeyExists();
+  const DWORD copy_code = WaitForCopy();
+  watch_->Stop();
+  EXPECT_EQ(watch_->Shown(), std::vector<std::string>{}) << "nothing may be asked or shown";
+  ASSERT_TRUE(ended) << "the silent uninstall did not end";
+  EXPECT_EQ(original_->ExitCode(), c.exit_code);
+  if (c.exit_code == 2) {
+    EXPECT_TRUE(copy_code == kNoCopy || copy_code == 2) << copy_code;
+  } else {
+    EXPECT_EQ(copy_code, c.exit_code) << "the exit code is the copy's outcome";
+  }
+  EXPECT_EQ(Without(left_at_end, "xzcxa.exe"), Without(c.left, "xzcxa.exe"))
+      << "when the exit code was given";
+  EXPECT_EQ(key_at_end, c.key_stays) << "when the exit code was given";
+
+  EXPECT_EQ(Tree(top), c.left);
+  EXPECT_EQ(FileExists(top), !c.left.empty());
+  EXPECT_EQ(UninstallKeyExists(), c.key_stays);
+  if (c.key_stays) {
+    EXPECT_EQ(RegistryText("UninstallString"), entry);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Uninstalling, SilentUninstall, ::testing::ValuesIn(kSilentCases),
+                         [](const ::testing::TestParamInfo<SilentCase>& info) {
+                           return info.param.name;
+                         });
+
+// The original waits for its copy's outcome, but not for a copy that is gone: a copy that ends
+// without giving one (ended here while it is still trying a held file) makes it end with 3.
+TEST_F(Uninstalling, SilentlyTheOriginalEndsWithThreeWhenItsCopyEndsWithoutAnOutcome) {
+  const std::string parent = temp_.File("installed");
+  const std::string top = parent + "\\Varnelweis";
+  MakeInstallation(parent, uninstaller_);
+  WriteUninstallString("\"" + top + "\\xzcxa.exe\"");
+  // Tried again for a while before the copy gives up on it: time enough to end the copy first.
+  nx::KernelHandle holder(CreateFileA((top + "\\VarnelCrc.dll").c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(holder);
+
+  ASSERT_NO_FATAL_FAILURE(StartSilently(top + "\\xzcxa.exe", "/S"));
+  WaitUntil([&] { return watch_->Copy() || original_->Wait(0) || !watch_->Shown().empty(); },
+            WithProcessStart(60000));
+  std::shared_ptr<SeenProcess> copy = watch_->Copy();
+  ASSERT_NE(copy, nullptr) << "no copy was started; shown: "
+                           << ::testing::PrintToString(watch_->Shown());
+  ASSERT_FALSE(original_->Wait(0)) << "the original ended before its copy had an outcome";
+  copy->End();
+  ASSERT_TRUE(original_->Wait(WithProcessStart(60000))) << "the original waits for a copy gone";
+  EXPECT_EQ(original_->ExitCode(), 3u);
+  watch_->Stop();
+  EXPECT_EQ(watch_->Shown(), std::vector<std::string>{}) << "nothing may be asked or shown";
+  EXPECT_TRUE(FileExists(top + "\\xzcxa.exe")) << "the uninstaller stays to be run again";
+  EXPECT_TRUE(UninstallKeyExists());
 }
 
 // --- links made on the host (tests/support/host_shell.h) -----------------------------------
