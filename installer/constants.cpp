@@ -1,5 +1,7 @@
 #include "installer/constants.h"
 
+#include "nx_version.h"  // generated from the build's one version number
+
 // The markers: the linker orders ".rdata$nxc_a" < ".rdata$nxc_m" < ".rdata$nxc_z".
 extern "C" {
 __attribute__((section(".rdata$nxc_a"), used)) extern const std::uint8_t nx_constants_begin[] = {0};
@@ -23,7 +25,7 @@ NX_CONST extern const char kMainProgram[] = "Varnelweis\\VarnelAnq.exe";
 NX_CONST extern const char kMainProgramName[] = "VarnelAnq.exe";
 NX_CONST extern const char kUninstaller[] = "Varnelweis\\xzcxa.exe";
 NX_CONST extern const char kDisplayName[] = "Varnel卫士";
-NX_CONST extern const char kDisplayVersion[] = "V1.0.1";
+NX_CONST extern const char kDisplayVersion[] = "V" NX_VERSION_TEXT;
 NX_CONST extern const char kPublisher[] = "Varnel软件科技";
 NX_CONST extern const char kCompletionText[] = "恭喜您！《Varnel卫士》 已经安装完成！";
 NX_CONST extern const char kFailureText[] = "安装失败！请检查安装目录是否可以写入，然后重试。";
