@@ -13,7 +13,7 @@
 
 // VarnelCore.dll: who the suite is.
 VARNEL_API const char* VarnelSuiteName(void);     // "Varnel卫士"
-VARNEL_API const char* VarnelSuiteVersion(void);  // "V1.0.1"
+VARNEL_API const char* VarnelSuiteVersion(void);  // "V" and the build's version number, "V1.0.1"
 
 // VarnelText.dll: the texts the suite's main window shows (code page 936), by number; null
 // past the last one.
