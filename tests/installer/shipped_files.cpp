@@ -5,22 +5,17 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tests/support/host_shell.h"
 #include "tests/support/test_paths.h"
 
 namespace nxtest {
 namespace {
 
-// The Windows name of a host path (under Wine, drive Z: or a mapped drive); "" elsewhere.
+// The Windows name of a host path, as the tests' narrow paths are written.
 std::string WindowsPathOfHostFile(const char* host_path) {
-  using DosFileName = WCHAR*(CDECL*)(LPCSTR);
-  auto convert = reinterpret_cast<DosFileName>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
-  if (convert == nullptr) return {};
-  WCHAR* name = convert(host_path);
-  if (name == nullptr) return {};
+  const std::wstring name = WindowsNameOfHostFile(host_path);
   char path[MAX_PATH * 2] = {};
-  WideCharToMultiByte(CP_ACP, 0, name, -1, path, sizeof path, nullptr, nullptr);
-  HeapFree(GetProcessHeap(), 0, name);
+  WideCharToMultiByte(CP_ACP, 0, name.c_str(), -1, path, sizeof path, nullptr, nullptr);
   return path;
 }
 

@@ -18,15 +18,9 @@ std::wstring WideOf(const std::string& text, UINT code_page) {
 
 // The Windows name (UTF-8) of a host program, such as "Z:\bin\sh"; "" outside Wine.
 std::string WindowsNameOfHostProgram(const char* host_path) {
-  using DosFileName = WCHAR*(CDECL*)(LPCSTR);
-  auto convert = reinterpret_cast<DosFileName>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
-  if (convert == nullptr) return {};
-  WCHAR* name = convert(host_path);
-  if (name == nullptr) return {};
+  const std::wstring name = WindowsNameOfHostFile(host_path);
   char utf8[MAX_PATH * 4] = {};
-  WideCharToMultiByte(CP_UTF8, 0, name, -1, utf8, sizeof utf8, nullptr, nullptr);
-  HeapFree(GetProcessHeap(), 0, name);
+  WideCharToMultiByte(CP_UTF8, 0, name.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
   return utf8;
 }
 
@@ -48,6 +42,18 @@ std::string Quoted(const std::string& argument) {
 }
 
 }  // namespace
+
+std::wstring WindowsNameOfHostFile(const char* host_path) {
+  using DosFileName = WCHAR*(CDECL*)(LPCSTR);
+  auto convert = reinterpret_cast<DosFileName>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
+  if (convert == nullptr) return {};
+  WCHAR* name = convert(host_path);
+  if (name == nullptr) return {};
+  std::wstring copy = name;
+  HeapFree(GetProcessHeap(), 0, name);
+  return copy;
+}
 
 std::string HostPath(const std::string& path) {
   using UnixFileName = char*(CDECL*)(LPCWSTR);

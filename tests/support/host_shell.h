@@ -11,6 +11,10 @@
 
 namespace nxtest {
 
+// The Windows name of a host file, such as Z:\bin\sh for /bin/sh (under Wine, drive Z: or a
+// mapped drive); "" outside Wine.
+std::wstring WindowsNameOfHostFile(const char* host_path);
+
 // The host's name (UTF-8) of a Windows path (code page text), whose last part need not exist
 // yet; "" outside Wine.
 std::string HostPath(const std::string& path);
