@@ -4,21 +4,24 @@
 
 #include <algorithm>
 
+#include "runtime/core/dbcs_text.h"
 #include "runtime/core/message_loop.h"
 #include "runtime/core/runtime_error.h"
 #include "runtime/core/service.h"
+#include "runtime/core/wide_text.h"
+#include "runtime/core/wnd.h"
 
 namespace nx {
 namespace {
 
-constexpr char kHiddenOwnerClass[] = "_EL_HideOwner";
+constexpr wchar_t kHiddenOwnerClass[] = L"_EL_HideOwner";
 
 LRESULT CALLBACK HiddenOwnerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == kMsgEndProgram) {
     // A request to end that another thread forwarded to the main thread.
     Application::Get().EndProgram(static_cast<std::int32_t>(wp));
   }
-  return DefWindowProcA(hwnd, msg, wp, lp);
+  return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 }  // namespace
@@ -48,18 +51,11 @@ int Application::Run(const ProgramHeader& header, StartProcedure start, WindowSy
 }
 
 void Application::SplitExecutablePath() {
-  char path[MAX_PATH + 1] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string full = path;
-  // Split at the last backslash; a double-byte character's second byte is never a separator.
-  std::size_t split = std::string::npos;
-  for (std::size_t i = 0; i < full.size(); ++i) {
-    if (IsDBCSLeadByte(static_cast<BYTE>(full[i])) && i + 1 < full.size()) {
-      ++i;
-      continue;
-    }
-    if (full[i] == '\\') split = i;
-  }
+  wchar_t path[MAX_PATH + 1] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  const std::string full = Narrow(path);
+  // Split at the last backslash; a byte of a Chinese character is never a separator.
+  const std::size_t split = FindLastSeparator(full, '\\');
   if (split == std::string::npos) {
     program_folder_.clear();
     program_file_ = full;
@@ -72,14 +68,15 @@ void Application::SplitExecutablePath() {
 }
 
 void Application::CreateHiddenOwner() {
-  WNDCLASSA wc = {};
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof wc;
   wc.lpfnWndProc = HiddenOwnerProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = SystemCursor(IDC_ARROW);
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
   wc.lpszClassName = kHiddenOwnerClass;
-  RegisterClassA(&wc);
-  hidden_owner_ = CreateWindowExA(WS_EX_TOOLWINDOW, kHiddenOwnerClass, "", 0, 0, 0, 0, 0, nullptr,
+  RegisterClassExW(&wc);
+  hidden_owner_ = CreateWindowExW(WS_EX_TOOLWINDOW, kHiddenOwnerClass, L"", 0, 0, 0, 0, 0, nullptr,
                                   nullptr, wc.hInstance, nullptr);
 }
 
@@ -104,7 +101,7 @@ void Application::Initialize() {
   if (!ole_initialized_ && SUCCEEDED(OleInitialize(nullptr))) ole_initialized_ = true;
   // 4. Program folder and file name; the folder becomes the current directory.
   SplitExecutablePath();
-  SetCurrentDirectoryA(program_folder_.empty() ? "." : program_folder_.c_str());
+  SetCurrentDirectoryW(program_folder_.empty() ? L"." : Wide(program_folder_).c_str());
   // 5. The hidden owner window.
   CreateHiddenOwner();
   // 6. The main thread.
@@ -140,7 +137,7 @@ void Application::Shutdown(std::int32_t exit_code) {
   // 2. Another thread hands the end to the main thread.
   if (main_thread_id_ != 0 && GetCurrentThreadId() != main_thread_id_) {
     if (hidden_owner_ && IsWindow(hidden_owner_)) {
-      SendMessageA(hidden_owner_, kMsgEndProgram, static_cast<WPARAM>(exit_code), 0);
+      SendMessageW(hidden_owner_, kMsgEndProgram, static_cast<WPARAM>(exit_code), 0);
     }
     if (!exiting_) ExitProcess(static_cast<UINT>(exit_code));
     return;

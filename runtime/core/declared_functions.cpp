@@ -7,6 +7,7 @@
 #include "runtime/core/application.h"
 #include "runtime/core/dbcs_text.h"
 #include "runtime/core/runtime_error.h"
+#include "runtime/core/wide_text.h"
 
 namespace nx {
 namespace {
@@ -14,6 +15,11 @@ namespace {
 // Searched in this order for a function declared without a DLL name.
 constexpr const char* kStandardLibraries[] = {"Kernel32.dll", "Gdi32.dll", "User32.dll",
                                               "Advapi32.dll", "Mpr.dll",   "Shell32.dll"};
+
+// A DLL by the name or path the program gave, with the standard search for a plain name.
+HMODULE LoadDll(const std::string& name) {
+  return LoadLibraryExW(Wide(name).c_str(), nullptr, 0);
+}
 
 // A DLL name without a drive or folder. A double-byte character's second byte may be 0x5C, so
 // the backslash is looked for by character.
@@ -25,12 +31,12 @@ bool IsPlainName(const std::string& dll) {
 // The full path of the system's own DLL of this plain name, or "" when the system folder has
 // none. A name without an extension means a ".dll", as it does to LoadLibrary.
 std::string SystemDllPath(const std::string& dll) {
-  char folder[MAX_PATH] = {};
-  UINT n = GetSystemDirectoryA(folder, MAX_PATH);
+  wchar_t folder[MAX_PATH] = {};
+  UINT n = GetSystemDirectoryW(folder, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return std::string();
-  std::string path = std::string(folder, n) + "\\" + dll;
+  std::string path = Narrow(std::wstring_view(folder, n)) + "\\" + dll;
   if (dll.find('.') == std::string::npos) path += ".dll";
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  DWORD attributes = GetFileAttributesW(Wide(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
     return std::string();
   return path;
@@ -41,7 +47,7 @@ std::string SystemDllPath(const std::string& dll) {
 // safe from such a file, and a name given with a path bypasses even that protection.
 HMODULE LoadSystemDll(const std::string& dll) {
   const std::string path = SystemDllPath(dll);
-  return path.empty() ? nullptr : LoadLibraryA(path.c_str());
+  return path.empty() ? nullptr : LoadDll(path);
 }
 
 }  // namespace
@@ -72,17 +78,17 @@ FARPROC DeclaredFunctions::Lookup(HMODULE module, const std::string& name) {
 HMODULE DeclaredFunctions::LoadByName(const std::string& dll) {
   // A name with a drive is loaded as it is; the system's own DLLs come from the system folder;
   // any other is looked for next to the program first.
-  if (dll.find(':') != std::string::npos) return LoadLibraryA(dll.c_str());
+  if (dll.find(':') != std::string::npos) return LoadDll(dll);
   if (IsPlainName(dll)) {
     const std::string system = SystemDllPath(dll);
-    if (!system.empty()) return LoadLibraryA(system.c_str());
+    if (!system.empty()) return LoadDll(system);
   }
   const Application& app = Application::Get();
   HMODULE module = nullptr;
-  if (!extra_dll_folder.empty()) module = LoadLibraryA((extra_dll_folder + "\\" + dll).c_str());
-  if (!module) module = LoadLibraryA((app.ProgramFolder() + "\\" + dll).c_str());
-  if (!module) module = LoadLibraryA((app.ExecutableFolder() + dll).c_str());
-  if (!module) module = LoadLibraryA(dll.c_str());
+  if (!extra_dll_folder.empty()) module = LoadDll(extra_dll_folder + "\\" + dll);
+  if (!module) module = LoadDll(app.ProgramFolder() + "\\" + dll);
+  if (!module) module = LoadDll(app.ExecutableFolder() + dll);
+  if (!module) module = LoadDll(dll);
   return module;
 }
 

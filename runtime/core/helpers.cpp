@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 #include "runtime/core/application.h"
 #include "runtime/core/memory.h"
 #include "runtime/core/runtime_error.h"
+#include "runtime/core/wide_text.h"
 
 namespace nx {
 namespace {
@@ -20,8 +22,9 @@ void CloseSearch(Word* handle) {
   }
 }
 
-bool Admitted(const WIN32_FIND_DATAA& data, std::uint32_t attributes) {
-  if (std::strcmp(data.cFileName, ".") == 0 || std::strcmp(data.cFileName, "..") == 0) return false;
+bool Admitted(const WIN32_FIND_DATAW& data, std::uint32_t attributes) {
+  if (std::wcscmp(data.cFileName, L".") == 0 || std::wcscmp(data.cFileName, L"..") == 0)
+    return false;
   constexpr DWORD kSelective =
       FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   return (data.dwFileAttributes & kSelective & ~attributes) == 0;
@@ -30,26 +33,26 @@ bool Admitted(const WIN32_FIND_DATAA& data, std::uint32_t attributes) {
 }  // namespace
 
 char* FindFileHelper(const char* pattern, std::uint32_t attributes, Word* handle) {
-  WIN32_FIND_DATAA data;
+  WIN32_FIND_DATAW data;
   bool found;
   if (pattern && *pattern) {
     CloseSearch(handle);
-    HANDLE h = FindFirstFileA(pattern, &data);
+    HANDLE h = FindFirstFileW(Wide(pattern).c_str(), &data);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     *handle = reinterpret_cast<Word>(h);
     found = true;
   } else {
     if (!*handle) return nullptr;
-    found = FindNextFileA(reinterpret_cast<HANDLE>(*handle), &data) != 0;
+    found = FindNextFileW(reinterpret_cast<HANDLE>(*handle), &data) != 0;
   }
   while (found && !Admitted(data, attributes)) {
-    found = FindNextFileA(reinterpret_cast<HANDLE>(*handle), &data) != 0;
+    found = FindNextFileW(reinterpret_cast<HANDLE>(*handle), &data) != 0;
   }
   if (!found) {
     CloseSearch(handle);
     return nullptr;
   }
-  return NewText(data.cFileName);
+  return NewText(Narrow(data.cFileName));
 }
 
 void MakeArrayWritable(std::int32_t element_size, void** variable) {

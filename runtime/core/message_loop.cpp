@@ -83,11 +83,11 @@ bool RestartsIdle(const MSG& msg) {
 
 // One message from the queue through pre-translation and dispatch. False on the quit message.
 bool PumpMessage(MSG* msg) {
-  if (!GetMessageA(msg, nullptr, 0, 0)) return false;
+  if (!GetMessageW(msg, nullptr, 0, 0)) return false;
   // Thread messages (no window): nothing in this layer handles them, so they pass through.
   if (!Application::Get().Windows().PreTranslateMessage(msg)) {
     TranslateMessage(msg);
-    DispatchMessageA(msg);
+    DispatchMessageW(msg);
   }
   return true;
 }
@@ -152,7 +152,7 @@ void RunLoop(LoopMode mode) {
   MSG msg = {};
   for (;;) {
     // 1. Idle work while nothing waits.
-    while (idle && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+    while (idle && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
       RunIdleLists();
       bool more = IdleHandler(idle_count++);
       if (mode == LoopMode::kModal && app.modal_window_id == 0) return;
@@ -171,18 +171,18 @@ void RunLoop(LoopMode mode) {
         idle = true;
         idle_count = 0;
       }
-    } while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    } while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE));
   }
 }
 
 void ProcessPendingMessages() {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
     if (msg.message == WM_QUIT) return;
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return;
     if (!Application::Get().Windows().PreTranslateMessage(&msg)) {
       TranslateMessage(&msg);
-      DispatchMessageA(&msg);
+      DispatchMessageW(&msg);
     }
   }
 }

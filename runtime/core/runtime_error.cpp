@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "runtime/core/application.h"
+#include "runtime/core/wide_text.h"
 
 namespace nx {
 namespace {
@@ -48,7 +49,7 @@ void ReportRuntimeError(const char* message, std::int32_t code) {
   }
   if (!handled) {
     std::string text = RuntimeErrorBoxText(message, code);
-    MessageBoxA(nullptr, text.c_str(), "错误", MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, Wide(text).c_str(), Wide("错误").c_str(), MB_OK | MB_ICONERROR);
   }
 
   app.ClearExitList();  // the program's exit procedures must not run after a fault

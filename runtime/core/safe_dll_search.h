@@ -20,11 +20,11 @@ inline bool RestrictDllSearchToSystemFolder() {
   // Looked up, not imported: an import the system cannot bind stops the program before it
   // starts, and this function came to Windows 7 only with that update.
   using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
-  HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
   auto set_default = reinterpret_cast<SetDefaultDllDirectoriesFn>(reinterpret_cast<void*>(
       kernel ? GetProcAddress(kernel, "SetDefaultDllDirectories") : nullptr));
   if (set_default && set_default(LOAD_LIBRARY_SEARCH_SYSTEM32)) return true;
-  return SetDllDirectoryA("") != FALSE;
+  return SetDllDirectoryW(L"") != FALSE;
 }
 
 }  // namespace nx

@@ -1,7 +1,10 @@
 #include "runtime/core/wnd.h"
 
 #include <mutex>
+#include <string>
 #include <unordered_map>
+
+#include "runtime/core/wide_text.h"
 
 namespace nx {
 namespace {
@@ -58,18 +61,21 @@ Wnd* Wnd::FromHandle(HWND hwnd) {
 
 bool Wnd::RegisterWndClass(const char* class_name, UINT class_style, HCURSOR cursor,
                            HBRUSH background, HICON icon) {
-  WNDCLASSA existing;
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  if (GetClassInfoA(instance, class_name, &existing)) return true;
-  WNDCLASSA wc = {};
+  const std::wstring name = Wide(class_name);
+  WNDCLASSEXW existing = {};
+  existing.cbSize = sizeof existing;
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  if (GetClassInfoExW(instance, name.c_str(), &existing)) return true;
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof wc;
   wc.style = class_style;
   wc.lpfnWndProc = &Wnd::ClassProc;
   wc.hInstance = instance;
   wc.hCursor = cursor;
   wc.hbrBackground = background;
   wc.hIcon = icon;
-  wc.lpszClassName = class_name;
-  return RegisterClassA(&wc) != 0;
+  wc.lpszClassName = name.c_str();
+  return RegisterClassExW(&wc) != 0;
 }
 
 void Wnd::Attach(HWND hwnd) {
@@ -80,7 +86,7 @@ void Wnd::Attach(HWND hwnd) {
 void Wnd::Detach() {
   if (!hwnd_) return;
   if (original_) {
-    SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
   }
   Bound().Unbind(hwnd_, this);
   hwnd_ = nullptr;
@@ -91,8 +97,9 @@ HWND Wnd::Create(DWORD ex_style, const char* class_name, const char* title, DWOR
   Wnd* outer = t_creating;
   t_creating = this;
   creating_ = true;
-  HWND hwnd = CreateWindowExA(ex_style, class_name, title, style, x, y, width, height, parent,
-                              menu_or_id, GetModuleHandleA(nullptr), nullptr);
+  HWND hwnd =
+      CreateWindowExW(ex_style, Wide(class_name).c_str(), Wide(title).c_str(), style, x, y, width,
+                      height, parent, menu_or_id, GetModuleHandleW(nullptr), nullptr);
   creating_ = false;
   t_creating = outer;
   if (!hwnd) {
@@ -107,18 +114,20 @@ HWND Wnd::Create(DWORD ex_style, const char* class_name, const char* title, DWOR
 
 HWND Wnd::CreateSubclassed(DWORD ex_style, const char* class_name, const char* title, DWORD style,
                            int x, int y, int width, int height, HWND parent, HMENU menu_or_id) {
-  HWND hwnd = CreateWindowExA(ex_style, class_name, title, style, x, y, width, height, parent,
-                              menu_or_id, GetModuleHandleA(nullptr), nullptr);
+  HWND hwnd =
+      CreateWindowExW(ex_style, Wide(class_name).c_str(), Wide(title).c_str(), style, x, y, width,
+                      height, parent, menu_or_id, GetModuleHandleW(nullptr), nullptr);
   if (!hwnd) return nullptr;
   Attach(hwnd);
+  // Subclassed through the W function, so the control stays a Unicode window.
   original_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Wnd::SubclassProc)));
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Wnd::SubclassProc)));
   return hwnd;
 }
 
 LRESULT Wnd::Default(UINT msg, WPARAM wp, LPARAM lp) {
-  if (original_) return CallWindowProcA(original_, hwnd_, msg, wp, lp);
-  return DefWindowProcA(hwnd_, msg, wp, lp);
+  if (original_) return CallWindowProcW(original_, hwnd_, msg, wp, lp);
+  return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
 bool Wnd::Reflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
@@ -203,13 +212,13 @@ LRESULT CALLBACK Wnd::ClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     t_creating = nullptr;
     self->Attach(hwnd);
   }
-  if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
+  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
   return Route(self, hwnd, msg, wp, lp);
 }
 
 LRESULT CALLBACK Wnd::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Wnd* self = FromHandle(hwnd);
-  if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
+  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
   return Route(self, hwnd, msg, wp, lp);
 }
 

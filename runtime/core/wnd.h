@@ -15,6 +15,11 @@
 
 namespace nx {
 
+// One of the system's cursors by its IDC_ number (IDC_ARROW, IDC_HAND, ...).
+inline HCURSOR SystemCursor(LPCSTR idc) {
+  return LoadCursorW(nullptr, MAKEINTRESOURCEW(reinterpret_cast<ULONG_PTR>(idc)));
+}
+
 class Wnd {
  public:
   Wnd() = default;
@@ -32,6 +37,8 @@ class Wnd {
   // The object bound to `hwnd`, or null.
   static Wnd* FromHandle(HWND hwnd);
 
+  // Windows are Unicode windows: the class name and the title are the program's texts, given to
+  // Windows as UTF-16, so no text of theirs passes through the system's ANSI code page.
   // Creates a window of a class registered with Wnd::ClassProc as its procedure (see
   // RegisterWndClass) and binds this object to it. Returns the handle or null. On failure the
   // object belongs to the caller even when its window received messages before it was
@@ -54,7 +61,7 @@ class Wnd {
  protected:
   // Every message of the window. The default passes it on with Default().
   virtual LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) { return Default(msg, wp, lp); }
-  // The subclassed control's own procedure, or DefWindowProcA.
+  // The subclassed control's own procedure, or DefWindowProcW.
   LRESULT Default(UINT msg, WPARAM wp, LPARAM lp);
   // A notification the parent reflected back to this control. True when handled.
   virtual bool OnReflectedMessage(UINT /*msg*/, WPARAM /*wp*/, LPARAM /*lp*/, LRESULT* /*result*/) {

@@ -1,9 +1,11 @@
 #include "runtime/picture/file_source.h"
 
+#include "runtime/core/wide_text.h"
+
 namespace nx {
 
 FileSource::FileSource(const char* path)
-    : file_(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    : file_(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                         FILE_ATTRIBUTE_NORMAL, nullptr)) {
   LARGE_INTEGER size;
   if (file_ && GetFileSizeEx(file_.get(), &size)) {

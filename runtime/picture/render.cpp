@@ -121,10 +121,10 @@ void DrawTransparent(const PictureRender& render, int x, int y, int width, int h
 }  // namespace
 
 int SelectStretchMode(HDC dc) {
-  DEVMODEA mode{};
+  DEVMODEW mode{};
   mode.dmSize = sizeof mode;
   const int stretch =
-      EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode) && mode.dmBitsPerPel > 16
+      EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) && mode.dmBitsPerPel > 16
           ? HALFTONE
           : COLORONCOLOR;
   SetStretchBltMode(dc, stretch);

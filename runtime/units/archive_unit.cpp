@@ -53,9 +53,9 @@ class ArchiveUnit final : public UnitObject {
     GetClientRect(hwnd_, &client);
     if (BrushHandle face{CreateSolidBrush(kArchiveFace)}) FillRect(dc, &client, face.get());
     if (BitmapHandle symbol{
-            LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kArchiveBitmap))}) {
+            LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kArchiveBitmap))}) {
       BITMAP info = {};
-      GetObjectA(symbol.get(), sizeof info, &info);
+      GetObjectW(symbol.get(), sizeof info, &info);
       MemoryDc memory(dc);
       if (memory) {
         ScopedSelect selection(memory.get(), symbol.get());

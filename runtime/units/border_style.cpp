@@ -5,8 +5,8 @@ namespace nx {
 void ApplyBorderStyle(HWND hwnd, int style) {
   if (!hwnd) return;
   constexpr LONG_PTR kBorderExStyles = WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME;
-  LONG_PTR ex = GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & ~kBorderExStyles;
-  LONG_PTR plain = GetWindowLongPtrA(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_BORDER);
+  LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & ~kBorderExStyles;
+  LONG_PTR plain = GetWindowLongPtrW(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_BORDER);
   switch (style) {
     case 1:
       ex |= WS_EX_CLIENTEDGE;
@@ -26,8 +26,8 @@ void ApplyBorderStyle(HWND hwnd, int style) {
     default:
       break;
   }
-  SetWindowLongPtrA(hwnd, GWL_EXSTYLE, ex);
-  SetWindowLongPtrA(hwnd, GWL_STYLE, plain);
+  SetWindowLongPtrW(hwnd, GWL_EXSTYLE, ex);
+  SetWindowLongPtrW(hwnd, GWL_STYLE, plain);
   SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "runtime/core/wide_text.h"
 #include "runtime/units/button_picture.h"
 #include "runtime/units/button_styles.h"
 #include "runtime/units/control_unit.h"
@@ -39,7 +40,7 @@ class Button final : public ControlUnit {
     }
     picture_.Show(hwnd_);
     font_.Set(p_.font);
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
     return true;
   }
 
@@ -53,12 +54,12 @@ class Button final : public ControlUnit {
       case kButtonDefault:
         // BM_SETSTYLE replaces the type bits, so whoever else watches the button's style (the
         // control restyling) hears of it; then the frame and face are drawn again.
-        SendMessageA(hwnd_, BM_SETSTYLE, p_.default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+        SendMessageW(hwnd_, BM_SETSTYLE, p_.default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
                      FALSE);
         ReplaceStyleBits(kButtonTypeMask, p_.default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         return 0;
       case kButtonText:
-        SetWindowTextA(hwnd_, p_.text.c_str());
+        SetWindowTextW(hwnd_, Wide(p_.text).c_str());
         return 0;
       case kButtonHorizontalAlignment:
         ReplaceStyleBits(kHorizontalAlignMask, HorizontalAlignBits(p_.horizontal_alignment));
@@ -68,7 +69,7 @@ class Button final : public ControlUnit {
         return 0;
       case kButtonFont:
         font_.Set(p_.font);
-        SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
+        SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
         return 0;
       default:
         return 0;
@@ -76,7 +77,7 @@ class Button final : public ControlUnit {
   }
 
   bool IsDefaultButton() const {
-    return hwnd_ && (GetWindowLongPtrA(hwnd_, GWL_STYLE) & 0x1F) == BS_DEFPUSHBUTTON;
+    return hwnd_ && (GetWindowLongPtrW(hwnd_, GWL_STYLE) & 0x1F) == BS_DEFPUSHBUTTON;
   }
 
  private:

@@ -39,9 +39,9 @@ void ButtonPicture::Show(HWND button) const {
   // BM_SETIMAGE does not hand the image over: the button only shows it, and it stays this
   // object's to free (Release).
   if (IsIconKind(render_.kind)) {
-    SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(render_.icon));
+    SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(render_.icon));
   } else {
-    SendMessageA(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(render_.bitmap));
+    SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(render_.bitmap));
   }
 }
 

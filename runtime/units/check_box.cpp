@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/units/button_picture.h"
 #include "runtime/units/button_styles.h"
 #include "runtime/units/control_unit.h"
@@ -43,8 +44,8 @@ class CheckBox final : public ControlUnit {
     }
     picture_.Show(hwnd_);
     font_.Set(p_.font);
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
-    SendMessageA(hwnd_, BM_SETCHECK, p_.checked == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
+    SendMessageW(hwnd_, BM_SETCHECK, p_.checked == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
     return true;
   }
 
@@ -68,7 +69,7 @@ class CheckBox final : public ControlUnit {
         style_flag(p_.text_on_left, BS_LEFTTEXT);
         return 0;
       case kCheckBoxText:
-        SetWindowTextA(hwnd_, p_.text.c_str());
+        SetWindowTextW(hwnd_, Wide(p_.text).c_str());
         return 0;
       case kCheckBoxHorizontalAlignment:
         ReplaceStyleBits(kHorizontalAlignMask, HorizontalAlignBits(p_.horizontal_alignment));
@@ -85,10 +86,10 @@ class CheckBox final : public ControlUnit {
         return 0;
       case kCheckBoxFont:
         font_.Set(p_.font);
-        SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
+        SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
         return 0;
       case kCheckBoxChecked:
-        SendMessageA(hwnd_, BM_SETCHECK, p_.checked == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendMessageW(hwnd_, BM_SETCHECK, p_.checked == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
         return 0;
       // Bindings to data-source units: those units are not part of this runtime, so there is
       // no bound value to read; the names are kept.
@@ -109,7 +110,7 @@ class CheckBox final : public ControlUnit {
   }
 
  private:
-  void ReadChecked() { p_.checked = SendMessageA(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0; }
+  void ReadChecked() { p_.checked = SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0; }
 
   void MakeBrush() {
     brush_ = GdiObject<HBRUSH>(CreateSolidBrush(ResolveColour(p_.background_colour)));

@@ -10,7 +10,7 @@ HWND ControlUnit::CreateControl(DWORD ex_style, const char* class_name, const ch
 }
 
 LRESULT ControlUnit::PassOn(UINT msg, WPARAM wp, LPARAM lp) {
-  if (restored_) return CallWindowProcA(restored_, hwnd_, msg, wp, lp);
+  if (restored_) return CallWindowProcW(restored_, hwnd_, msg, wp, lp);
   return Default(msg, wp, lp);
 }
 
@@ -18,19 +18,19 @@ LRESULT ControlUnit::UnitProc(UINT msg, WPARAM wp, LPARAM lp) {
   if (msg != WM_DESTROY) return ControlProc(msg, wp, lp);
   // A subclass above this one changes the procedure only after this call returns; a change
   // seen now was made below, by a subclass that unhooked itself and this one with it.
-  LONG_PTR before = GetWindowLongPtrA(hwnd_, GWLP_WNDPROC);
+  LONG_PTR before = GetWindowLongPtrW(hwnd_, GWLP_WNDPROC);
   LRESULT result = ControlProc(msg, wp, lp);
-  LONG_PTR after = hwnd_ ? GetWindowLongPtrA(hwnd_, GWLP_WNDPROC) : before;
+  LONG_PTR after = hwnd_ ? GetWindowLongPtrW(hwnd_, GWLP_WNDPROC) : before;
   if (after != before) {
     restored_ = reinterpret_cast<WNDPROC>(after);
-    SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, before);
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, before);
   }
   return result;
 }
 
 void ControlUnit::ReplaceStyleBits(LONG_PTR mask, LONG_PTR bits) {
-  LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE);
-  SetWindowLongPtrA(hwnd_, GWL_STYLE, (style & ~mask) | (bits & mask));
+  LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, (style & ~mask) | (bits & mask));
   SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   InvalidateRect(hwnd_, nullptr, TRUE);

@@ -10,7 +10,9 @@
 #include <memory>
 #include <utility>
 
+#include "runtime/core/gb18030.h"
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/core/window_text.h"
 #include "runtime/units/border_style.h"
 #include "runtime/units/edit_box_control.h"
@@ -59,7 +61,7 @@ bool EditBox::Create(DWORD style, HWND parent, UINT id, int left, int top, int w
   }
 
   ApplyFont();
-  SendMessageA(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(std::max(0, p_.max_length)), 0);
+  SendMessageW(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(std::max(0, p_.max_length)), 0);
   if (p_.input_mode == kEditPassword) SendPasswordChar(p_.password_char);
   if (SingleLine() && p_.spin != 0) CreateSpin(id);
   Select(p_.selection_start, p_.selection_length);
@@ -128,44 +130,44 @@ void EditBox::MakeBrush() {
 // sent instead, so event 0 fires exactly once whatever the control does on WM_SETTEXT.
 void EditBox::SetContent(const std::string& text) {
   setting_content_ = true;
-  SetWindowTextA(hwnd_, text.c_str());
+  SetWindowTextW(hwnd_, Wide(text).c_str());
   setting_content_ = false;
-  SendMessageA(GetParent(hwnd_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd_), EN_CHANGE),
+  SendMessageW(GetParent(hwnd_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd_), EN_CHANGE),
                reinterpret_cast<LPARAM>(hwnd_));
 }
 
 void EditBox::SendPasswordChar(std::uint16_t c) {
-  if (c > 0xFF) {
-    // A double-byte character goes over as the one UTF-16 unit it stands for.
-    char bytes[2] = {static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
-    wchar_t wide = 0;
-    if (MultiByteToWideChar(CP_ACP, 0, bytes, 2, &wide, 1) == 1) {
-      SendMessageW(hwnd_, EM_SETPASSWORDCHAR, wide, 0);
-      return;
-    }
-  }
-  SendMessageA(hwnd_, EM_SETPASSWORDCHAR, c & 0xFF, 0);
+  // A double-byte character (first byte high) goes over as the one UTF-16 unit it stands for.
+  const std::string bytes =
+      c > 0xFF ? std::string{static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)}
+               : std::string(1, static_cast<char>(c));
+  const std::wstring wide = Wide(bytes);
+  SendMessageW(hwnd_, EM_SETPASSWORDCHAR, wide.size() == 1 ? wide[0] : (c & 0xFF), 0);
 }
 
-// A character the input mode does not take is dropped without a sound. A double-byte
-// character arrives here as two WM_CHARs, lead byte first; the pair goes into the control as
-// one text, because handing its bytes one at a time to the control's own ANSI procedure loses
-// the character where that procedure does not join them again (Wine's controls).
+// A character the input mode does not take is dropped without a sound; the mode judges it by
+// its first byte in the program's texts. A character beyond U+FFFF arrives as two WM_CHARs, its
+// surrogates; the pair goes into the control as one text, so the content never holds half a
+// character and the change is one change.
 LRESULT EditBox::OnChar(WPARAM wp, LPARAM lp) {
-  auto c = static_cast<unsigned char>(wp);
-  if (lead_byte_) {
-    char pair[3] = {static_cast<char>(lead_byte_), static_cast<char>(c), 0};
-    lead_byte_ = 0;
-    if (GetWindowLongPtrA(hwnd_, GWL_STYLE) & ES_READONLY) return 0;
-    PassOn(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pair));
+  const auto unit = static_cast<wchar_t>(wp);
+  const wchar_t high = std::exchange(high_surrogate_, 0);
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    high_surrogate_ = unit;
     return 0;
   }
-  if (!EditAcceptsCharacter(p_.input_mode, c)) return 0;
-  if (IsDBCSLeadByte(c)) {
-    lead_byte_ = c;
+  const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+  if (low && !high) return 0;  // half a character
+  const wchar_t pair[3] = {high, unit, 0};
+  const std::wstring character = low ? std::wstring(pair, 2) : std::wstring(1, unit);
+  const std::string bytes = Narrow(character);
+  if (!EditAcceptsCharacter(p_.input_mode,
+                            static_cast<unsigned char>(bytes.empty() ? 0 : bytes[0])))
     return 0;
-  }
-  return PassOn(WM_CHAR, wp, lp);
+  if (!low) return PassOn(WM_CHAR, wp, lp);
+  if (GetWindowLongPtrW(hwnd_, GWL_STYLE) & ES_READONLY) return 0;
+  PassOn(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pair));
+  return 0;
 }
 
 // --- font and the centred single line ---------------------------------------------------------
@@ -175,7 +177,8 @@ int EditBox::TextHeight(const char* text, int length) const {
   if (!dc) return 0;
   ScopedSelect font(dc.get(), font_.Handle());
   SIZE size = {};
-  GetTextExtentPoint32A(dc.get(), text, length, &size);
+  const std::wstring wide = Wide(std::string_view(text, static_cast<std::size_t>(length)));
+  GetTextExtentPoint32W(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &size);
   return size.cy;
 }
 
@@ -190,7 +193,7 @@ void EditBox::ApplyFont() {
       SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, needed, kGrowOnly);
     }
   }
-  SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
   if (SingleLine()) SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, kFrameRefresh);
 }
 
@@ -234,37 +237,28 @@ void EditBox::FillClient(HDC dc) {
 
 // --- selection in bytes -------------------------------------------------------------------
 
-// Edit controls count positions in the characters they keep: bytes when the text is kept in
-// the ANSI code page, UTF-16 units when it is kept as Unicode. The properties count bytes of
-// the content, as every text of the program does.
-bool EditBox::CountsWideUnits() const {
-  std::wstring wide = WideWindowTextOf(hwnd_);
-  if (wide.size() == WindowTextOf(hwnd_).size()) return false;  // both counts agree
-  auto lines = static_cast<int>(SendMessageA(hwnd_, EM_GETLINECOUNT, 0, 0));
-  auto last = static_cast<int>(
-      SendMessageA(hwnd_, EM_LINEINDEX, static_cast<WPARAM>(std::max(0, lines - 1)), 0));
-  auto total =
-      last + static_cast<int>(SendMessageA(hwnd_, EM_LINELENGTH, static_cast<WPARAM>(last), 0));
-  return total == static_cast<int>(wide.size());
-}
-
+// The control counts positions in UTF-16 units; the properties count bytes of the content, as
+// every text of the program does. Positions move by whole characters: a position inside a
+// character (a byte of it, or between the halves of a character beyond U+FFFF) counts the
+// whole character.
 int EditBox::UnitsToBytes(int units) const {
-  if (!CountsWideUnits()) return units;
   std::wstring wide = WideWindowTextOf(hwnd_);
-  units = std::clamp(units, 0, static_cast<int>(wide.size()));
-  return WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+  auto n = static_cast<std::size_t>(std::clamp(units, 0, static_cast<int>(wide.size())));
+  if (n > 0 && n < wide.size() && wide[n - 1] >= 0xD800 && wide[n - 1] <= 0xDBFF) ++n;
+  return static_cast<int>(Narrow(std::wstring_view(wide).substr(0, n)).size());
 }
 
 int EditBox::BytesToUnits(int bytes) const {
-  if (!CountsWideUnits()) return bytes;
-  std::string text = WindowTextOf(hwnd_);
-  bytes = std::clamp(bytes, 0, static_cast<int>(text.size()));
-  return MultiByteToWideChar(CP_ACP, 0, text.data(), bytes, nullptr, 0);
+  const std::string text = WindowTextOf(hwnd_);
+  const auto end = static_cast<std::size_t>(std::clamp(bytes, 0, static_cast<int>(text.size())));
+  std::size_t at = 0;
+  while (at < end) at += CharacterLength(text, at);
+  return static_cast<int>(Wide(std::string_view(text).substr(0, at)).size());
 }
 
 EditBox::Selection EditBox::LiveSelection() const {
   DWORD start = 0, end = 0;
-  SendMessageA(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   int from = UnitsToBytes(static_cast<int>(start)), to = UnitsToBytes(static_cast<int>(end));
   return {from, to - from};
 }
@@ -274,8 +268,8 @@ void EditBox::Select(int start, int length) {
   p_.selection_length = std::max(0, length);
   int from = BytesToUnits(p_.selection_start);
   int to = BytesToUnits(p_.selection_start + p_.selection_length);
-  SendMessageA(hwnd_, EM_SETSEL, static_cast<WPARAM>(from), static_cast<LPARAM>(to));
-  SendMessageA(hwnd_, EM_SCROLLCARET, 0, 0);
+  SendMessageW(hwnd_, EM_SETSEL, static_cast<WPARAM>(from), static_cast<LPARAM>(to));
+  SendMessageW(hwnd_, EM_SCROLLCARET, 0, 0);
 }
 
 // --- focus leaving, spin --------------------------------------------------------------------
@@ -285,9 +279,9 @@ void EditBox::NormaliseOnFocusLoss() {
   std::string normal = NormaliseEditText(p_.input_mode, text);
   if (normal == text) return;
   DWORD start = 0;
-  SendMessageA(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+  SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
   SetContent(normal);
-  SendMessageA(hwnd_, EM_SETSEL, start, start);
+  SendMessageW(hwnd_, EM_SETSEL, start, start);
 }
 
 void EditBox::CreateSpin(UINT id) {
@@ -318,10 +312,10 @@ void EditBox::OnSpin(int direction) {
   if (next < lower || next > upper) next = direction < 0 ? upper : lower;
   char text[16];
   std::snprintf(text, sizeof text, "%d", static_cast<int>(next));
-  SetWindowTextA(hwnd_, text);  // the content-changed event
+  SetWindowTextW(hwnd_, Wide(text).c_str());  // the content-changed event
   if (gone()) return;
-  SendMessageA(hwnd_, EM_SETSEL, 0, -1);
-  SendMessageA(hwnd_, EM_SCROLLCARET, 0, 0);
+  SendMessageW(hwnd_, EM_SETSEL, 0, -1);
+  SendMessageW(hwnd_, EM_SCROLLCARET, 0, 0);
   SetFocus(hwnd_);
 }
 

@@ -1,7 +1,8 @@
 // The edit box's control object, shared by the files of its concerns: edit_box_control.cpp (the
 // control's behaviour: creation, keys and input modes, the centred single line, selection in
 // bytes, the spin) and edit_box_properties.cpp (what writing and reading its properties does).
-// Its block and property table are edit_box.h.
+// Its block and property table are edit_box.h. The control is a Unicode "EDIT" control; what it
+// gives and takes is converted at its edge, so the box's texts are the program's (GB18030 bytes).
 #pragma once
 
 #include <windows.h>
@@ -65,7 +66,6 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
   void FillClient(HDC dc);
 
   // Selection in bytes.
-  bool CountsWideUnits() const;
   int UnitsToBytes(int units) const;
   int BytesToUnits(int bytes) const;
   Selection LiveSelection() const;
@@ -82,7 +82,7 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
   GdiObject<HBRUSH> brush_;
   std::unique_ptr<EditSpin> spin_;
   bool setting_content_ = false;
-  unsigned char lead_byte_ = 0;  // the first byte of a double-byte character being typed
+  wchar_t high_surrogate_ = 0;   // the first half of a typed character beyond U+FFFF
   std::string scratch_;          // texts handed out by GetOwn live until the next call
 };
 

@@ -6,21 +6,29 @@
 #include <algorithm>
 #include <string>
 
+#include "runtime/core/gb18030.h"
+#include "runtime/core/wide_text.h"
+#include "runtime/core/window_text.h"
 #include "runtime/units/border_style.h"
 #include "runtime/units/edit_box_control.h"
-#include "runtime/core/window_text.h"
 
 namespace nx {
 namespace {
 
-// The first character of a text: one byte, or a double-byte character (lead byte high).
+// The first character of a text: one byte, or a double-byte character (first byte high). The
+// block keeps one 16-bit word, which a four-byte character does not fit: that one masks with '*'.
 std::uint16_t FirstCharacter(const char* text) {
   if (!text || !text[0]) return 0;
-  auto lead = static_cast<unsigned char>(text[0]);
-  if (IsDBCSLeadByte(lead) && text[1]) {
-    return static_cast<std::uint16_t>(lead << 8 | static_cast<unsigned char>(text[1]));
+  const std::string_view view(text);
+  auto first = static_cast<unsigned char>(text[0]);
+  switch (CharacterLength(view, 0)) {
+    case 2:
+      return static_cast<std::uint16_t>(first << 8 | static_cast<unsigned char>(text[1]));
+    case 4:
+      return '*';
+    default:
+      return first;
   }
-  return lead;
 }
 
 std::string CharacterText(std::uint16_t c) {
@@ -48,7 +56,7 @@ std::int32_t EditBox::AfterSet(std::int32_t property, bool changed) {
       ApplyFont();
       return 0;
     case kEditMaxLength:
-      SendMessageA(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(p_.max_length), 0);
+      SendMessageW(hwnd_, EM_LIMITTEXT, static_cast<WPARAM>(p_.max_length), 0);
       return 0;
     // These shape the control itself: a change needs a new one.
     case kEditHideSelection:
@@ -60,7 +68,7 @@ std::int32_t EditBox::AfterSet(std::int32_t property, bool changed) {
       return changed ? 1 : 0;
     case kEditInputMode:
       SendPasswordChar(p_.input_mode == kEditPassword ? p_.password_char : 0);
-      SendMessageA(hwnd_, EM_SETREADONLY, p_.input_mode == kEditReadOnly, 0);
+      SendMessageW(hwnd_, EM_SETREADONLY, p_.input_mode == kEditReadOnly, 0);
       InvalidateRect(hwnd_, nullptr, TRUE);
       return 0;
     case kEditSpinMinimum:
@@ -105,7 +113,7 @@ std::int32_t EditBox::SetOwn(std::int32_t property, const UnitValue& v) {
       return 0;
     }
     case kEditSelectedText:
-      SendMessageA(hwnd_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(v.text ? v.text : ""));
+      SendMessageW(hwnd_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Wide(v.text).c_str()));
       return 0;
     default:
       return 0;

@@ -15,7 +15,7 @@ bool EditSpin::Create(HWND edit, UINT id, bool client_edge, int minimum, int max
   INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_UPDOWN_CLASS};
   if (!init_classes) return false;
   init_classes(&classes);
-  LONG_PTR edit_style = GetWindowLongPtrA(edit, GWL_STYLE);
+  LONG_PTR edit_style = GetWindowLongPtrW(edit, GWL_STYLE);
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
   if (edit_style & WS_VISIBLE) style |= WS_VISIBLE;
   if (edit_style & WS_DISABLED) style |= WS_DISABLED;
@@ -36,14 +36,14 @@ bool EditSpin::Create(HWND edit, UINT id, bool client_edge, int minimum, int max
 void EditSpin::SetRange(int minimum, int maximum) {
   if (!hwnd_) return;
   // The 32-bit form, so no range is cut to 16 bits.
-  SendMessageA(hwnd_, UDM_SETRANGE32, static_cast<WPARAM>(std::min(minimum, maximum)),
+  SendMessageW(hwnd_, UDM_SETRANGE32, static_cast<WPARAM>(std::min(minimum, maximum)),
                static_cast<LPARAM>(std::max(minimum, maximum)));
 }
 
 void EditSpin::SetClientEdge(bool on) {
   if (!hwnd_) return;
-  LONG_PTR ex = GetWindowLongPtrA(hwnd_, GWL_EXSTYLE);
-  SetWindowLongPtrA(hwnd_, GWL_EXSTYLE,
+  LONG_PTR ex = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
+  SetWindowLongPtrW(hwnd_, GWL_EXSTYLE,
                     on ? (ex | WS_EX_CLIENTEDGE) : (ex & ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE)));
   SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);

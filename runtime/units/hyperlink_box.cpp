@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/core/window_text.h"
 #include "runtime/units/border_style.h"
 #include "runtime/units/link_opener.h"
@@ -44,8 +45,8 @@ static_assert(kTextFormat == 0x925);
 // The link pointer: the program's own cursor resource 1032 when it has one, else the system's
 // pointing hand.
 HCURSOR LinkCursor() {
-  HCURSOR own = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1032));
-  return own ? own : LoadCursorA(nullptr, IDC_HAND);
+  HCURSOR own = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1032));
+  return own ? own : SystemCursor(IDC_HAND);
 }
 
 class HyperlinkBox final : public UnitObject {
@@ -74,7 +75,7 @@ class HyperlinkBox final : public UnitObject {
   std::int32_t AfterSet(std::int32_t property, bool /*changed*/) {
     switch (property) {
       case kHyperlinkCaption:
-        SetWindowTextA(hwnd_, p_.caption.c_str());
+        SetWindowTextW(hwnd_, Wide(p_.caption).c_str());
         break;
       case kHyperlinkEmail:
       case kHyperlinkWeb:
@@ -168,7 +169,8 @@ class HyperlinkBox final : public UnitObject {
       int mode = SetBkMode(dc, TRANSPARENT);
       COLORREF colour = SetTextColor(dc, TextColour());
       ScopedSelect font(dc, font_.Handle());
-      DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &client, kTextFormat);
+      const std::wstring wide = Wide(text);
+      DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &client, kTextFormat);
       SetTextColor(dc, colour);
       SetBkMode(dc, mode);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/core/window_text.h"
 #include "runtime/picture/draw.h"
 #include "runtime/picture/picture.h"
@@ -48,8 +49,7 @@ class Label final : public UnitObject {
   ~Label() override { DropPicture(); }
 
   bool Create(DWORD style, HWND parent, UINT id, int left, int top, int width, int height) {
-    if (!RegisterWndClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
-                          LoadCursorA(nullptr, IDC_ARROW),
+    if (!RegisterWndClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, SystemCursor(IDC_ARROW),
                           static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
       return false;
     }
@@ -67,7 +67,7 @@ class Label final : public UnitObject {
   std::int32_t AfterSet(std::int32_t property, bool /*changed*/) {
     switch (property - kCommonPropertyCount) {
       case kLabelText:
-        SetWindowTextA(hwnd_, p_.text.c_str());
+        SetWindowTextW(hwnd_, Wide(p_.text).c_str());
         break;
       case kLabelBorderStyle:
         ApplyBorderStyle(hwnd_, p_.border_style);  // the gradient frame has no window border

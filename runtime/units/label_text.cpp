@@ -1,6 +1,7 @@
 #include "runtime/units/label_text.h"
 
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 
 namespace nx {
 namespace {
@@ -11,7 +12,8 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 void DrawAt(HDC dc, RECT rect, int dx, int dy, std::string_view text, COLORREF colour, UINT flags) {
   OffsetRect(&rect, dx, dy);
   SetTextColor(dc, colour);
-  DrawTextA(dc, text.data(), static_cast<int>(text.size()), &rect, flags);
+  const std::wstring wide = Wide(text);
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, flags);
 }
 
 }  // namespace

@@ -8,16 +8,18 @@
 #include <cstdint>
 
 #include "runtime/core/system_function.h"
+#include "runtime/core/wide_text.h"
 
 namespace nx {
 namespace {
 
-// At most 260 bytes of a key's default value; empty when it cannot be read.
+// At most 260 characters of a key's default value; empty when it cannot be read.
 std::string DefaultValue(const std::string& key) {
-  char buffer[261] = {};
-  LONG size = 260;
-  if (RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), buffer, &size) != ERROR_SUCCESS) return {};
-  return buffer;
+  wchar_t buffer[261] = {};
+  LONG size = sizeof buffer - sizeof buffer[0];  // bytes
+  if (RegQueryValueW(HKEY_CLASSES_ROOT, Wide(key).c_str(), buffer, &size) != ERROR_SUCCESS)
+    return {};
+  return Narrow(buffer);
 }
 
 bool SafeTarget(const std::string& target) {
@@ -31,15 +33,16 @@ bool SafeTarget(const std::string& target) {
 // Opens the target as a document, through the class `class_name` when one is given. The flag
 // keeps the shell from showing an error box of its own.
 bool ShellOpen(const std::string& target, const char* class_name) {
-  SHELLEXECUTEINFOA info = {};
+  const std::wstring file = Wide(target);
+  const std::wstring class_text = Wide(class_name);
+  SHELLEXECUTEINFOW info = {};
   info.cbSize = sizeof info;
   info.fMask = SEE_MASK_FLAG_NO_UI | (class_name ? SEE_MASK_CLASSNAME : 0);
-  info.lpVerb = "open";
-  info.lpFile = target.c_str();
-  info.lpClass = class_name;
+  info.lpVerb = L"open";
+  info.lpFile = file.c_str();
+  info.lpClass = class_name ? class_text.c_str() : nullptr;
   info.nShow = SW_SHOW;
-  auto shell_execute =
-      SystemFunction<decltype(&ShellExecuteExA)>("shell32.dll", "ShellExecuteExA");
+  auto shell_execute = SystemFunction<decltype(&ShellExecuteExW)>("shell32.dll", "ShellExecuteExW");
   if (!shell_execute || !shell_execute(&info)) return false;
   return reinterpret_cast<INT_PTR>(info.hInstApp) > 32;
 }

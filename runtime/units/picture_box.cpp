@@ -36,8 +36,7 @@ class PictureBox final : public UnitObject {
   }
 
   bool Create(DWORD style, HWND parent, UINT id, int left, int top, int width, int height) {
-    if (!RegisterWndClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
-                          LoadCursorA(nullptr, IDC_ARROW),
+    if (!RegisterWndClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, SystemCursor(IDC_ARROW),
                           static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
       return false;
     }
@@ -153,8 +152,8 @@ class PictureBox final : public UnitObject {
       return;
     }
     RECT r = {0, 0, w, h};
-    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE)));
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
     SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }

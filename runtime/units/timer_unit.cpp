@@ -18,7 +18,7 @@ class Timer final : public UnitObject {
       : UnitObject(window_id, unit_id), p_(block) {}
 
   bool Create(DWORD style, HWND parent, UINT id, int left, int top, int width, int height) {
-    if (!RegisterWndClass(kClassName, CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW),
+    if (!RegisterWndClass(kClassName, CS_DBLCLKS, SystemCursor(IDC_ARROW),
                           static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
       return false;
     }

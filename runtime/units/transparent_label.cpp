@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/core/wide_text.h"
 #include "runtime/core/window_text.h"
 #include "runtime/units/label_text.h"
 #include "runtime/units/unit_font.h"
@@ -41,8 +42,7 @@ class TransparentLabel final : public UnitObject {
   }
 
   bool Create(DWORD style, HWND parent, UINT id, int left, int top, int width, int height) {
-    if (!RegisterWndClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
-                          LoadCursorA(nullptr, IDC_ARROW),
+    if (!RegisterWndClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, SystemCursor(IDC_ARROW),
                           static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
       return false;
     }
@@ -57,7 +57,7 @@ class TransparentLabel final : public UnitObject {
   std::int32_t AfterSet(std::int32_t property, bool /*changed*/) {
     switch (property - kCommonPropertyCount) {
       case kTransText:
-        SetWindowTextA(hwnd_, p_.text.c_str());
+        SetWindowTextW(hwnd_, Wide(p_.text).c_str());
         break;
       case kTransFont:
         font_.Set(p_.font);
@@ -75,7 +75,7 @@ class TransparentLabel final : public UnitObject {
     if (!hwnd_) return;
     HWND host = hwnd_;
     while (HWND parent = GetParent(host)) {
-      if (GetWindowLongPtrA(host, GWL_STYLE) & WS_POPUP) break;
+      if (GetWindowLongPtrW(host, GWL_STYLE) & WS_POPUP) break;
       host = parent;
     }
     RECT label;

@@ -1,5 +1,6 @@
-// A unit's font: made from a stored 60-byte LOGFONTA, or the stock DEFAULT_GUI_FONT when the
-// bytes are no stored font or the font cannot be made. Owns what it creates.
+// A unit's font: made from a stored 60-byte LOGFONTA (its face name the program's text), or the
+// stock DEFAULT_GUI_FONT when the bytes are no stored font or the font cannot be made. Owns what it
+// creates.
 #pragma once
 
 #include <windows.h>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/core/handles.h"
+#include "runtime/core/wnd.h"
 #include "runtime/picture/byte_source.h"
 #include "runtime/picture/icon_directory.h"
 
@@ -49,7 +50,7 @@ HCURSOR MakeUnitCursor(std::span<const std::uint8_t> bytes) {
     if (number <= 0 || number > static_cast<std::int32_t>(std::size(kSystemCursors)))
       return nullptr;
     // A copy, so every unit owns and destroys its own cursor the same way.
-    return CopyCursor(LoadCursorA(nullptr, kSystemCursors[number - 1]));
+    return CopyCursor(SystemCursor(kSystemCursors[number - 1]));
   }
   return CursorFromFile(number == -1 ? bytes.subspan(4) : bytes);
 }

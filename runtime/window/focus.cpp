@@ -34,7 +34,7 @@ std::uint32_t TabOrderAt(const WindowRecord& record, std::uint32_t position) {
 }
 
 void SetOptionChecked(HWND hwnd, bool checked) {
-  SendMessageA(hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageW(hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "runtime/window/font_value.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
+#include "runtime/core/gb18030.h"
 #include "runtime/core/handles.h"
 #include "runtime/core/memory.h"
+#include "runtime/core/wide_text.h"
 
 namespace nx {
 namespace {
@@ -34,6 +39,32 @@ std::int32_t HeightToPoints(std::int32_t height) {
   return MulDiv(std::abs(height), 72, ScreenDpi());
 }
 
+LOGFONTW WideFont(const LOGFONTA& font) {
+  LOGFONTW wide = {};
+  static_assert(offsetof(LOGFONTA, lfFaceName) == offsetof(LOGFONTW, lfFaceName));
+  std::memcpy(&wide, &font, offsetof(LOGFONTA, lfFaceName));
+  const std::size_t n = strnlen(font.lfFaceName, sizeof font.lfFaceName);
+  const std::wstring face = Wide(std::string_view(font.lfFaceName, n));
+  // 31 bytes never make more than 31 UTF-16 units.
+  face.copy(wide.lfFaceName, std::min<std::size_t>(face.size(), LF_FACESIZE - 1));
+  return wide;
+}
+
+LOGFONTA StoredFont(const LOGFONTW& wide) {
+  LOGFONTA font = {};
+  std::memcpy(&font, &wide, offsetof(LOGFONTA, lfFaceName));
+  const std::string face =
+      Narrow(std::wstring_view(wide.lfFaceName, wcsnlen(wide.lfFaceName, LF_FACESIZE)));
+  std::size_t fits = 0;
+  while (fits < face.size()) {
+    const std::size_t next = fits + CharacterLength(face, fits);
+    if (next > sizeof font.lfFaceName - 1) break;
+    fits = next;
+  }
+  face.copy(font.lfFaceName, fits);
+  return font;
+}
+
 LOGFONTA FontFromBytes(std::span<const std::uint8_t> bytes) {
   LOGFONTA font = {};
   static_assert(sizeof(LOGFONTA) == 60);
@@ -42,8 +73,9 @@ LOGFONTA FontFromBytes(std::span<const std::uint8_t> bytes) {
     font.lfFaceName[sizeof font.lfFaceName - 1] = 0;
     return font;
   }
-  GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
-  return font;
+  LOGFONTW system = {};
+  if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof system, &system) == 0) return font;
+  return StoredFont(system);
 }
 
 std::uint64_t ReadFontMember(const LOGFONTA& font, std::int32_t member) {

@@ -36,6 +36,13 @@ enum FontMember : std::int32_t {
 // The stored font, or the stock DEFAULT_GUI_FONT's when the bytes are not a stored font.
 LOGFONTA FontFromBytes(std::span<const std::uint8_t> bytes);
 
+// A stored font as the W functions take it: the face name (the program's text) in UTF-16,
+// every other member, the character set among them, as stored. And back, for a font the
+// system describes: a face name longer than the record's 31 bytes is cut where a character
+// ends.
+LOGFONTW WideFont(const LOGFONTA& font);
+LOGFONTA StoredFont(const LOGFONTW& font);
+
 // The value a read of `member` gives: an integer in the low word, or for the face name and
 // the whole record a new block owned by the caller.
 std::uint64_t ReadFontMember(const LOGFONTA& font, std::int32_t member);

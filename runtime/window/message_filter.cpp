@@ -5,6 +5,8 @@
 #include <string>
 
 #include "runtime/core/application.h"
+#include "runtime/core/gb18030.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/core/window_text.h"
 #include "runtime/window/event_raise.h"
 #include "runtime/window/focus.h"
@@ -43,17 +45,58 @@ bool IsDefaultButton(const WindowRecord& record, std::int32_t position) {
 // The mnemonic of a control's text: the character after a single "&".
 bool HasMnemonic(HWND control, char key) {
   const std::string text = WindowTextOf(control);
-  for (const char* p = text.c_str(); *p; ++p) {
-    if (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1]) {
-      ++p;
+  // A byte of a Chinese character is never the "&" nor the mnemonic.
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = CharacterLength(text, at);
+    if (length != 1 || text[at] != '&') {
+      at += length;
       continue;
     }
-    if (*p != '&') continue;
-    if (p[1] == '&') {
-      ++p;
+    const std::size_t next = at + 1;
+    if (next < text.size() && text[next] == '&') {
+      at = next + 1;
       continue;
     }
-    return std::toupper(static_cast<unsigned char>(p[1])) == key;
+    return next < text.size() && CharacterLength(text, next) == 1 &&
+           std::toupper(static_cast<unsigned char>(text[next])) == key;
+  }
+  return false;
+}
+
+// The character event for a typed character, which the window (a Unicode window) receives as
+// UTF-16 units. Procedures see the character as the program's texts hold it: one event per
+// byte, so a Chinese character comes as the two events of its two bytes, as it always came. A
+// character outside the Basic Multilingual Plane arrives as two units: the first passes
+// untouched (the control waits for its partner), the second raises the events of all four
+// bytes. A procedure's replacement character takes the place of the typed one; true when a
+// procedure swallows the character.
+bool RaiseCharacterEvents(std::uint32_t window_id, std::uint32_t unit, MSG* msg) {
+  thread_local wchar_t high_surrogate = 0;
+  const auto typed = static_cast<wchar_t>(msg->wParam);
+  if (typed >= 0xD800 && typed <= 0xDBFF) {
+    high_surrogate = typed;
+    return false;
+  }
+  std::wstring character(1, typed);
+  if (typed >= 0xDC00 && typed <= 0xDFFF && high_surrogate) character.insert(0, 1, high_surrogate);
+  high_surrogate = 0;
+  const std::string bytes =
+      msg->wParam < 0x80 ? std::string(1, static_cast<char>(msg->wParam)) : Narrow(character);
+  for (char byte : bytes) {
+    EventOutcome outcome = RaiseEvent(
+        window_id, unit, -11, {static_cast<std::uint32_t>(static_cast<unsigned char>(byte))});
+    if (outcome.Swallows()) return true;
+    if (outcome.has_value && outcome.value != 0) {
+      // A new character: a byte below 0x80 is that character; a Chinese one is its code
+      // (first byte high) as the program writes it.
+      const std::uint32_t v = outcome.value;
+      const std::string text =
+          v > 0xFF ? std::string{static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}
+                   : std::string(1, static_cast<char>(v));
+      const std::wstring wide = Wide(text);
+      if (wide.size() == 1) msg->wParam = wide[0];
+      return false;
+    }
   }
   return false;
 }
@@ -96,9 +139,7 @@ bool RaiseCommonEvent(const WindowRecord& record, std::int32_t position, MSG* ms
                            {static_cast<std::uint32_t>(msg->wParam & 0x1FFF), CurrentKeyState()});
       break;
     case WM_CHAR:
-      outcome = RaiseEvent(record.window_id, unit, -11, {static_cast<std::uint32_t>(msg->wParam)});
-      if (outcome.has_value && outcome.value != 0) msg->wParam = outcome.value;  // a new character
-      break;
+      return RaiseCharacterEvents(record.window_id, unit, msg);
     case WM_MOUSEWHEEL: {
       auto notches =
           static_cast<std::int32_t>(static_cast<short>(HIWORD(msg->wParam)) / WHEEL_DELTA);
@@ -120,7 +161,7 @@ bool WindowObject::PreTranslateMessage(MSG* msg) {
   bool key_message = msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
   // Keys for a disabled control go on untouched.
   if (key_message && !IsWindowEnabled(target)) return false;
-  if (key_message && accelerators && TranslateAcceleratorA(hwnd_, accelerators.get(), msg))
+  if (key_message && accelerators && TranslateAcceleratorW(hwnd_, accelerators.get(), msg))
     return true;
   if (embedded_) return false;
   WindowRecord* record = Record();
@@ -145,9 +186,9 @@ bool WindowObject::PreTranslateMessage(MSG* msg) {
   if (msg->message == WM_LBUTTONDOWN && properties_.drag_anywhere) {
     LPARAM at = MAKELPARAM(msg->pt.x, msg->pt.y);
     if (target == hwnd_) {
-      PostMessageA(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, at);
+      PostMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, at);
     } else if (position > 0 && (FlagsAt(*record, position) & kTypeDragAnywhere)) {
-      PostMessageA(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, at);
+      PostMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, at);
       return true;
     }
   }
@@ -208,7 +249,7 @@ bool WindowObject::HandleKey(WindowRecord& record, MSG* msg) {
       return false;
     case VK_ESCAPE:
       if (!properties_.esc_closes) return false;
-      PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+      PostMessageW(hwnd_, WM_CLOSE, 0, 0);
       return true;
     case VK_F1:
       return properties_.f1_opens_help && OpenHelp();
@@ -232,15 +273,15 @@ bool WindowObject::HandleKey(WindowRecord& record, MSG* msg) {
       continue;
     }
     if (flags & kTypeCheckBox) {
-      bool checked = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
-      SendMessageA(control, BM_SETCHECK, checked ? BST_UNCHECKED : BST_CHECKED, 0);
+      bool checked = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+      SendMessageW(control, BM_SETCHECK, checked ? BST_UNCHECKED : BST_CHECKED, 0);
       RaiseEvent(window_id_, record.units.IdAt(p), 0);
     } else if (flags & kTypeOptionButton) {
       for (std::uint32_t q = 1; q < record.units.Count(); ++q) {
         HWND other = WindowManager::LiveHandle(record, q);
         if (other && (FlagsAt(record, static_cast<std::int32_t>(q)) & kTypeOptionButton) &&
             GetParent(other) == GetParent(control)) {
-          SendMessageA(other, BM_SETCHECK, q == p ? BST_CHECKED : BST_UNCHECKED, 0);
+          SendMessageW(other, BM_SETCHECK, q == p ? BST_CHECKED : BST_UNCHECKED, 0);
         }
       }
       RaiseEvent(window_id_, record.units.IdAt(p), 0);
@@ -267,11 +308,13 @@ bool WindowObject::OpenHelp() {
     std::size_t dot = name.find_last_of('.');
     file = app.ProgramFolder() + "\\" + name.substr(0, dot) + ".hlp";
   }
-  if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+  const std::wstring wide_file = Wide(file);
+  if (GetFileAttributesW(wide_file.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
   if (properties_.help_topic != 0) {
-    WinHelpA(hwnd_, file.c_str(), HELP_CONTEXT, static_cast<ULONG_PTR>(properties_.help_topic));
+    WinHelpW(hwnd_, wide_file.c_str(), HELP_CONTEXT,
+             static_cast<ULONG_PTR>(properties_.help_topic));
   } else {
-    WinHelpA(hwnd_, file.c_str(), HELP_FINDER, 0);
+    WinHelpW(hwnd_, wide_file.c_str(), HELP_FINDER, 0);
   }
   help_opened_ = true;
   return true;

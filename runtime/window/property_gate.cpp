@@ -72,7 +72,7 @@ HWND LiveWindowOf(const Located& at) {
 RECT PlacedRect(HWND hwnd) {
   RECT r;
   GetWindowRect(hwnd, &r);
-  if (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD) {
+  if (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) {
     MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
   }
   return r;

@@ -29,7 +29,7 @@ void WindowManager::RebuildUnit(WindowRecord& record, std::uint32_t position) {
   LockedGlobalBlock block(get_block(old_object));  // the type hands the block over
   HWND focus = GetFocus();
   bool had_focus = focus == old_control || IsChild(old_control, focus);
-  bool was_visible = (GetWindowLongPtrA(old_control, GWL_STYLE) & WS_VISIBLE) != 0;
+  bool was_visible = (GetWindowLongPtrW(old_control, GWL_STYLE) & WS_VISIBLE) != 0;
   HWND parent = GetParent(old_control);
   RECT r;
   GetWindowRect(old_control, &r);
@@ -55,9 +55,9 @@ void WindowManager::RebuildUnit(WindowRecord& record, std::uint32_t position) {
   record.live_objects[position] = object;
 
   PlaceAmongSiblings(record, position);
-  SendMessageA(control, kMsgLoaded, 0, 0);
-  SendMessageA(control, kMsgFocusReady, 0, 0);
-  if (type->flags & kTypeDocked) SendMessageA(parent, kMsgLayoutDocked, 0, 0);
+  SendMessageW(control, kMsgLoaded, 0, 0);
+  SendMessageW(control, kMsgFocusReady, 0, 0);
+  if (type->flags & kTypeDocked) SendMessageW(parent, kMsgLayoutDocked, 0, 0);
   if (was_visible) ShowWindow(control, SW_SHOWNA);
 
   // The old object's final message may come only when the handler that raised the event

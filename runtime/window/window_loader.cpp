@@ -167,9 +167,9 @@ bool WindowManager::Load(WindowRecord& record, std::int32_t option, bool modal, 
 
   // 10. Every control hears that loading is done; then the window lays out docked units.
   for (std::uint32_t p = count; p-- > 0;) {
-    if (HWND control = LiveHandle(record, p)) SendMessageA(control, kMsgLoaded, 0, 0);
+    if (HWND control = LiveHandle(record, p)) SendMessageW(control, kMsgLoaded, 0, 0);
   }
-  SendMessageA(window, kMsgLayoutDocked, 0, 0);
+  SendMessageW(window, kMsgLayoutDocked, 0, 0);
 
   // 11. Units show or hide, in creation order.
   for (std::uint32_t i = 1; i < order.size(); ++i) {
@@ -208,7 +208,7 @@ bool WindowManager::Load(WindowRecord& record, std::int32_t option, bool modal, 
   // 17. Units hear that the window is ready; the focus stays where it was.
   HWND focus = GetFocus();
   for (std::uint32_t p = count; p-- > 1;) {
-    if (HWND control = LiveHandle(record, p)) SendMessageA(control, kMsgFocusReady, 0, 0);
+    if (HWND control = LiveHandle(record, p)) SendMessageW(control, kMsgFocusReady, 0, 0);
   }
   if (GetFocus() != focus && focus && IsWindow(focus)) SetFocus(focus);
 

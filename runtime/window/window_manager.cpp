@@ -5,6 +5,7 @@
 #include "runtime/core/message_loop.h"
 #include "runtime/core/runtime_error.h"
 #include "runtime/core/service.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/window/cursors.h"
 
 #include "runtime/window/item_ids.h"
@@ -87,8 +88,7 @@ HMENU WindowManager::BuildMenuBar(const UnitTable& units) {
     if (!item || (item->menu_flags & kMenuHidden)) continue;
     UINT flags = MF_STRING | ((item->menu_flags & kMenuDisabled) ? MF_GRAYED : 0) |
                  ((item->menu_flags & kMenuChecked) ? MF_CHECKED : 0);
-    std::string caption(item->caption);
-    AppendMenuA(menu, flags, kMenuCommandBase + p, caption.c_str());
+    AppendMenuW(menu, flags, kMenuCommandBase + p, Wide(item->caption).c_str());
   }
   return menu;
 }
@@ -160,9 +160,9 @@ bool WindowManager::PreTranslateMessage(MSG* msg) {
   // From the message's window up through its parents, stopping after the top-level window.
   for (HWND h = msg->hwnd; h; h = GetParent(h)) {
     Wnd* object = Wnd::FromHandle(h);
-    if (!object) object = reinterpret_cast<Wnd*>(SendMessageA(h, kMsgGetObject, 0, 0));
+    if (!object) object = reinterpret_cast<Wnd*>(SendMessageW(h, kMsgGetObject, 0, 0));
     if (object && object->PreTranslateMessage(msg)) return true;
-    if (!(GetWindowLongPtrA(h, GWL_STYLE) & WS_CHILD)) break;
+    if (!(GetWindowLongPtrW(h, GWL_STYLE) & WS_CHILD)) break;
   }
   return false;
 }
@@ -226,11 +226,11 @@ bool WindowManager::Service(std::int32_t code, Word a, Word b, Word* result) {
 
 HICON WindowManager::DefaultIcon(bool big) {
   if (!default_icons_loaded_) {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    default_icon_big_ = static_cast<HICON>(LoadImageA(instance, "DEFAULT_ICON", IMAGE_ICON,
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    default_icon_big_ = static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON,
                                                       GetSystemMetrics(SM_CXICON),
                                                       GetSystemMetrics(SM_CYICON), LR_SHARED));
-    default_icon_small_ = static_cast<HICON>(LoadImageA(instance, "DEFAULT_ICON", IMAGE_ICON,
+    default_icon_small_ = static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON,
                                                         GetSystemMetrics(SM_CXSMICON),
                                                         GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     default_icons_loaded_ = true;

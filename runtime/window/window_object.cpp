@@ -114,7 +114,7 @@ WindowObject* WindowObject::CreateFromBlock(WindowProperties props, DWORD style,
   // 7. The class, registered on first use.
   const char* class_name = props.class_name.empty() ? kDefaultClass : props.class_name.c_str();
   if (!Wnd::RegisterWndClass(class_name, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
-                             LoadCursorA(nullptr, IDC_ARROW),
+                             SystemCursor(IDC_ARROW),
                              static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
     return nullptr;
   }
@@ -130,8 +130,8 @@ WindowObject* WindowObject::CreateFromBlock(WindowProperties props, DWORD style,
   // 8. After creation. Windows gives every top-level window that is neither a child nor a
   // pop-up a caption; a window whose border style is 0 has none.
   if (window->properties_.border_style == 0 && !(style & (WS_CHILD | WS_POPUP))) {
-    LONG_PTR s = GetWindowLongPtrA(hwnd, GWL_STYLE);
-    SetWindowLongPtrA(hwnd, GWL_STYLE,
+    LONG_PTR s = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    SetWindowLongPtrW(hwnd, GWL_STYLE,
                       s & ~static_cast<LONG_PTR>(WS_CAPTION | WS_THICKFRAME | WS_SYSMENU));
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -143,7 +143,7 @@ WindowObject* WindowObject::CreateFromBlock(WindowProperties props, DWORD style,
   }
   window->ApplyIcons();
   window->ApplyShape();
-  SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   if (window->properties_.always_on_top) window->ApplyTopmost();
   if (!window->properties_.close_allowed) window->ApplyCloseAllowed();
   // Background sound is not played by this runtime.
@@ -163,7 +163,7 @@ bool WindowObject::RaiseWindowEvent(std::int32_t event, std::uint32_t* result,
 
 void WindowObject::ApplyCaptionStyles() {
   if (!hwnd_) return;
-  LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE);
+  LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
   style &= ~static_cast<LONG_PTR>(WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX | WS_MINIMIZEBOX);
   if (properties_.border_style != 0) {
     if (!properties_.title.empty() || properties_.control_box) {
@@ -174,21 +174,21 @@ void WindowObject::ApplyCaptionStyles() {
   }
   if (properties_.maximize_box) style |= WS_MAXIMIZEBOX;
   if (properties_.minimize_box) style |= WS_MINIMIZEBOX;
-  SetWindowLongPtrA(hwnd_, GWL_STYLE, style);
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
   SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void WindowObject::ApplyBorderStyle() {
   if (!hwnd_) return;
-  LONG_PTR ex = GetWindowLongPtrA(hwnd_, GWL_EXSTYLE);
+  LONG_PTR ex = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
   ex = (ex & ~static_cast<LONG_PTR>(kBorderExStyles)) | BorderExStyle(properties_.border_style);
-  SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, ex);
+  SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, ex);
   LONG_PTR style =
-      GetWindowLongPtrA(hwnd_, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_DLGFRAME | WS_THICKFRAME);
+      GetWindowLongPtrW(hwnd_, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_DLGFRAME | WS_THICKFRAME);
   if (properties_.border_style != 0) style |= WS_DLGFRAME;
   if (BorderHasThickFrame(properties_.border_style)) style |= WS_THICKFRAME;
-  SetWindowLongPtrA(hwnd_, GWL_STYLE, style);
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
   ApplyCaptionStyles();
 }
 
@@ -205,8 +205,8 @@ void WindowObject::ApplyIcons() {
   }
   // The window only shows the icons it is sent; the previous own pair is destroyed once it
   // no longer shows them.
-  SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(shown_big));
-  SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(shown_small));
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(shown_big));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(shown_small));
   own_icon_big_ = std::move(big);
   own_icon_small_ = std::move(small);
 }
@@ -368,7 +368,7 @@ void WindowObject::OnDestroy() {
   RaiseWindowEvent(2);
   if (!StillAlive()) return;
   if (help_opened_) {
-    WinHelpA(hwnd_, nullptr, HELP_QUIT, 0);
+    WinHelpW(hwnd_, nullptr, HELP_QUIT, 0);
     help_opened_ = false;
   }
   // A menu bar taken off its window is no longer destroyed with it.
@@ -378,7 +378,7 @@ void WindowObject::OnDestroy() {
 
 LRESULT WindowObject::OnActivate(WPARAM wp, LPARAM lp) {
   bool activating = LOWORD(wp) != WA_INACTIVE;
-  bool top_level = !(GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_CHILD);
+  bool top_level = !(GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_CHILD);
   if (activating && Application::Get().RunMode() != 0 && top_level && !embedded_ &&
       first_activation_done_ && !IsWindowEnabled(hwnd_)) {
     // A window disabled by a modal one hands the activation to that modal window.
@@ -467,7 +467,7 @@ LRESULT WindowObject::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       return OnActivate(wp, lp);
     case WM_NCACTIVATE:
       if (!wp && properties_.keep_title_active) {
-        return DefWindowProcA(hwnd_, WM_NCACTIVATE, IsWindowEnabled(hwnd_) ? TRUE : FALSE, lp);
+        return DefWindowProcW(hwnd_, WM_NCACTIVATE, IsWindowEnabled(hwnd_) ? TRUE : FALSE, lp);
       }
       break;
     case WM_SHOWWINDOW:
@@ -479,7 +479,7 @@ LRESULT WindowObject::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_SIZE:
       ApplyShape();
-      SendMessageA(hwnd_, kMsgLayoutDocked, 0, 0);
+      SendMessageW(hwnd_, kMsgLayoutDocked, 0, 0);
       if (StillAlive()) RaiseWindowEvent(4);
       return 0;
     case WM_SETFOCUS:

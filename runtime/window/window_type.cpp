@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "runtime/core/wide_text.h"
 #include "runtime/window/block_memory.h"
 #include "runtime/window/unit_interface.h"
 #include <windows.h>
@@ -16,7 +17,7 @@ std::int32_t WindowObject::AfterSet(std::int32_t property, bool /*changed*/) {
   WindowProperties& p = properties_;
   switch (property - kCommonPropertyCount) {
     case kWindowTitle:
-      SetWindowTextA(hwnd_, p.title.c_str());
+      SetWindowTextW(hwnd_, Wide(p.title).c_str());
       ApplyCaptionStyles();
       break;
     case kWindowBorderStyle:

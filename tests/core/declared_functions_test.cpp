@@ -8,6 +8,7 @@
 #include "runtime/core/application.h"
 #include "runtime/core/gates.h"
 #include "runtime/core/runtime_error.h"
+#include "runtime/core/wide_text.h"
 #include "tests/core/core_program.h"
 #include "tests/support/import_patch.h"
 #include "tests/support/test_paths.h"
@@ -156,11 +157,11 @@ void PrintTo(const PlantedCase& c, std::ostream* out) {
 }
 
 std::vector<std::string>* g_load_requests = nullptr;
-decltype(&LoadLibraryA) g_original_load = nullptr;
+decltype(&LoadLibraryExW) g_original_load = nullptr;
 
-HMODULE WINAPI RecordLoadRequest(LPCSTR name) {
-  g_load_requests->push_back(name ? name : "<null>");
-  return g_original_load(name);
+HMODULE WINAPI RecordLoadRequest(LPCWSTR name, HANDLE file, DWORD flags) {
+  g_load_requests->push_back(name ? Narrow(name) : "<null>");
+  return g_original_load(name, file, flags);
 }
 
 class PlantedSystemDllName : public ::testing::TestWithParam<PlantedCase> {
@@ -196,10 +197,10 @@ TEST_P(PlantedSystemDllName, ResolvesToTheSystemCopyAndNothingElseIsAskedFor) {
   std::vector<std::string> requests;
   Word entry = 0;
   {
-    nxtest::ImportPatch patch("kernel32.dll", "LoadLibraryA",
+    nxtest::ImportPatch patch("kernel32.dll", "LoadLibraryExW",
                               reinterpret_cast<void*>(&RecordLoadRequest));
-    ASSERT_TRUE(patch.Active()) << "the test program imports LoadLibraryA";
-    g_original_load = reinterpret_cast<decltype(&LoadLibraryA)>(patch.Original());
+    ASSERT_TRUE(patch.Active()) << "the test program imports LoadLibraryExW";
+    g_original_load = reinterpret_cast<decltype(&LoadLibraryExW)>(patch.Original());
     g_load_requests = &requests;
     RuntimeErrorCatcher catcher;  // the planted file lacks the function: a report, not an end
     try {
