@@ -27,8 +27,10 @@ struct InstallerArguments {
 // Reads a whole command line, the program's own name first (quoted or not). Arguments are
 // separated by spaces or tabs; double quotes group spaces into an argument and are dropped.
 // Backslashes stay as they are: folders end in them, and a quote after one is not escaped.
-// Texts are code page 936 (or its superset GB18030): no second or later byte of a character is
-// a space, tab or quote, so the line can be split byte by byte.
+// The line is the program's text (GB18030, converted from the system's wide command line): the
+// second byte of a two-byte character is 0x40 or above and the second and fourth of a four-byte
+// one are digits, so no byte inside a character is a space, tab or quote and the line can be
+// split byte by byte; a switch is only ever looked for where an argument begins.
 InstallerArguments ParseInstallerArguments(std::string_view command_line);
 
 }  // namespace installer

@@ -19,10 +19,10 @@ const char* const kDeclaredDlls[kDeclaredCount] = {"",
                                                    "kernel32.dll",
                                                    "kernel32.dll"};
 const char* const kDeclaredNames[kDeclaredCount] = {
-    "OpenEventA",       "CreateEventA",  "GetCurrentProcessId",
-    "MessageBoxA",      "EnumWindows",   "GetWindowThreadProcessId",
-    "GetWindowTextA",   "GetClassNameA", "IsWindowVisible",
-    "CreateDirectoryA", "GetLastError",  "FormatMessageA",
-    "GetTempPathA",     "GetFileAttributesA", "RemoveDirectoryA", "GetCommandLineA"};
+    "OpenEventW",       "CreateEventW",  "GetCurrentProcessId",
+    "MessageBoxW",      "EnumWindows",   "GetWindowThreadProcessId",
+    "GetWindowTextW",   "GetClassNameW", "IsWindowVisible",
+    "CreateDirectoryW", "GetLastError",  "FormatMessageW",
+    "GetTempPathW",     "GetFileAttributesW", "RemoveDirectoryW", "GetCommandLineW"};
 
 }  // namespace installer

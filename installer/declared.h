@@ -1,5 +1,7 @@
 // The operating-system functions the installer declares, in the order of their numbers.
-// An empty DLL name means the standard system libraries.
+// An empty DLL name means the standard system libraries. Every one that takes or gives text is
+// the wide (W) form: the program's texts are converted at each call (runtime/core/wide_text.h),
+// so that they mean the same whatever the system's ANSI code page is.
 #pragma once
 
 #include <cstdint>
@@ -8,22 +10,22 @@ namespace installer {
 
 // The numbers by which the installer calls them.
 enum Declared : std::int32_t {
-  kOpenEventA = 0,
-  kCreateEventA = 1,
+  kOpenEventW = 0,
+  kCreateEventW = 1,
   kGetCurrentProcessId = 2,
-  kMessageBoxA = 3,
+  kMessageBoxW = 3,
   kEnumWindows = 4,
   kGetWindowThreadProcessId = 5,
-  kGetWindowTextA = 6,
-  kGetClassNameA = 7,
+  kGetWindowTextW = 6,
+  kGetClassNameW = 7,
   kIsWindowVisible = 8,
-  kCreateDirectoryA = 9,
+  kCreateDirectoryW = 9,
   kGetLastError = 10,
-  kFormatMessageA = 11,
-  kGetTempPathA = 12,
-  kGetFileAttributesA = 13,
-  kRemoveDirectoryA = 14,
-  kGetCommandLineA = 15,
+  kFormatMessageW = 11,
+  kGetTempPathW = 12,
+  kGetFileAttributesW = 13,
+  kRemoveDirectoryW = 14,
+  kGetCommandLineW = 15,
 };
 
 inline constexpr std::int32_t kDeclaredCount = 16;

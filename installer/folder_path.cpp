@@ -1,5 +1,9 @@
 #include "installer/folder_path.h"
 
+#include <string_view>
+
+#include "runtime/core/gb18030.h"
+
 namespace installer {
 namespace {
 
@@ -7,9 +11,10 @@ bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
 
-// The byte length of the character at `at` (a double-byte character is taken whole).
+// The byte length of the character at `at`, taken whole (a two-byte character's second byte
+// may be 0x5C, a four-byte character's bytes are no separators either).
 std::size_t CharLength(const char* text, std::size_t at) {
-  return static_cast<unsigned char>(text[at]) >= 0x81 && text[at + 1] ? 2 : 1;
+  return nx::CharacterLength(std::string_view(text + at), 0);
 }
 
 // The end of the name starting at `at`: the next separator or the end of the text.

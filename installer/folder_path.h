@@ -1,7 +1,7 @@
 // Reading the installation folder the user typed: whether it names one place wherever the
 // installer was started, and which of its levels must be created for it to exist.
-// Texts are code page 936: a byte of 0x81 or above starts a double-byte character whose second
-// byte may be 0x5C, which is then no separator.
+// Texts are GB18030 (a superset of code page 936): a byte of 0x81 or above starts a two-byte
+// character whose second byte may be 0x5C, which is then no separator, or a four-byte one.
 #pragma once
 
 #include <string>

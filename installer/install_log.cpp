@@ -1,9 +1,12 @@
 #include "installer/install_log.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "installer/declared.h"
 #include "installer/gate_calls.h"
+#include "installer/log_file_text.h"
+#include "runtime/core/wide_text.h"
 
 namespace installer {
 namespace {
@@ -46,22 +49,25 @@ void InstallLog::UseFile(const std::string& path) {
 
 const std::string& InstallLog::Target() {
   if (target_.empty()) {
-    char folder[520] = {};
-    nx::Word n = CallDeclared(
-        kGetTempPathA, {static_cast<nx::Word>(sizeof folder), reinterpret_cast<nx::Word>(folder)});
-    target_ = n > 0 && n < sizeof folder ? std::string(folder, n) : std::string();
+    // Sized in wide characters; the folder's text may take more bytes than characters.
+    wchar_t folder[520] = {};
+    constexpr nx::Word kCapacity = sizeof folder / sizeof folder[0];
+    nx::Word n = CallDeclared(kGetTempPathW, {kCapacity, reinterpret_cast<nx::Word>(folder)});
+    target_ = n > 0 && n < kCapacity ? nx::Narrow(std::wstring_view(folder, n)) : std::string();
     target_ += kLogName;  // without a temporary folder: next to the installer, its current folder
   }
   return target_;
 }
 
 bool InstallLog::Save() {
-  // The account as a byte array {1, n, bytes}, the form the write command takes.
-  const auto n = static_cast<std::int32_t>(text_.size());
+  // The account as a byte array {1, n, bytes}, the form the write command takes, in the file's
+  // own encoding.
+  const std::string bytes = LogFileBytes(text_);
+  const auto n = static_cast<std::int32_t>(bytes.size());
   auto* block = static_cast<std::int32_t*>(Gate().MemAlloc(8 + n));
   block[0] = 1;
   block[1] = n;
-  std::memcpy(block + 2, text_.data(), text_.size());
+  std::memcpy(block + 2, bytes.data(), bytes.size());
   bool ok =
       Call(kCoreLib, kWriteFile, {TextArg(Target().c_str()), nx::ArgSlot::Bytes(block)}).low != 0;
   Free(block);
@@ -80,10 +86,11 @@ std::string SystemReason(std::uint32_t code) {
   }
   constexpr nx::Word kFromSystem = 0x00001000;     // FORMAT_MESSAGE_FROM_SYSTEM
   constexpr nx::Word kIgnoreInserts = 0x00000200;  // FORMAT_MESSAGE_IGNORE_INSERTS
-  char text[512] = {};
-  nx::Word n = CallDeclared(kFormatMessageA, {kFromSystem | kIgnoreInserts, 0, code, 0,
-                                              reinterpret_cast<nx::Word>(text), sizeof text, 0});
-  std::string reason(text, n < sizeof text ? n : 0);
+  wchar_t text[512] = {};
+  constexpr nx::Word kCapacity = sizeof text / sizeof text[0];
+  nx::Word n = CallDeclared(kFormatMessageW, {kFromSystem | kIgnoreInserts, 0, code, 0,
+                                              reinterpret_cast<nx::Word>(text), kCapacity, 0});
+  std::string reason = nx::Narrow(std::wstring_view(text, n < kCapacity ? n : 0));
   while (!reason.empty() &&
          (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
     reason.pop_back();

@@ -21,7 +21,8 @@ class InstallLog {
   // given, a relative one taken from the current folder.
   void UseFile(const std::string& path);
   // Writes the whole account to "VarnelSetup.log" in the temporary folder (or the file given
-  // to UseFile), replacing an earlier log. False when it could not be written.
+  // to UseFile), replacing an earlier log: UTF-8 with a byte-order mark (log_file_text.h).
+  // False when it could not be written.
   bool Save();
   // The log file as messages name it: its path once this account has been saved there; empty
   // while it has not (not yet, or the file could not be written), since there is then nothing

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "installer/archive_size.h"
@@ -14,6 +15,8 @@
 #include "installer/install_log.h"
 #include "installer/suite_programs.h"
 #include "installer/window_ids.h"
+#include "runtime/core/gb18030.h"
+#include "runtime/core/wide_text.h"
 
 namespace installer {
 namespace {
@@ -124,8 +127,9 @@ bool BackUpUninstallEntry() {
 
 bool PathExists(const std::string& path) {
   constexpr std::uint32_t kInvalidAttributes = 0xFFFFFFFFu;
+  const std::wstring wide = nx::Wide(path);
   return static_cast<std::uint32_t>(CallDeclared(
-             kGetFileAttributesA, {reinterpret_cast<nx::Word>(path.c_str())})) !=
+             kGetFileAttributesW, {reinterpret_cast<nx::Word>(wide.c_str())})) !=
          kInvalidAttributes;
 }
 
@@ -165,7 +169,8 @@ void RollBack(const char* folder, const InstallChanges& changes) {
   if (!changes.suite_folder_existed) created.push_back(std::string(folder) + kSuiteFolder);
   // Innermost first; a folder that holds anything else now stays.
   for (auto it = created.rbegin(); it != created.rend(); ++it) {
-    if (CallDeclared(kRemoveDirectoryA, {reinterpret_cast<nx::Word>(it->c_str())}))
+    const std::wstring wide = nx::Wide(*it);
+    if (CallDeclared(kRemoveDirectoryW, {reinterpret_cast<nx::Word>(wide.c_str())}))
       Log().Line("删除：" + *it);
   }
 }
@@ -217,7 +222,8 @@ bool RegisterUninstallEntry(const char* folder) {
 std::vector<std::string> CreateFolders(const char* folder) {
   std::vector<std::string> created;
   for (const std::string& level : FolderLevelsToCreate(folder)) {
-    if (CallDeclared(kCreateDirectoryA, {reinterpret_cast<nx::Word>(level.c_str()), 0}))
+    const std::wstring wide = nx::Wide(level);
+    if (CallDeclared(kCreateDirectoryW, {reinterpret_cast<nx::Word>(wide.c_str()), 0}))
       created.push_back(level);
   }
   return created;
@@ -241,15 +247,11 @@ char* JoinTexts(std::initializer_list<const char*> texts) {
 
 char* FolderForJoining(const char* folder) {
   std::size_t n = folder ? std::strlen(folder) : 0;
-  // The last character, taken whole: a double-byte character's second byte may be 0x5C.
+  // The last character, taken whole: a two-byte character's second byte may be 0x5C.
+  const std::string_view text(folder ? folder : "", n);
   bool ends_with_separator = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (static_cast<unsigned char>(folder[i]) >= 0x81 && i + 1 < n) {
-      ends_with_separator = false;
-      ++i;
-      continue;
-    }
-    ends_with_separator = folder[i] == '\\' || folder[i] == '/';
+  for (std::size_t i = 0; i < n; i += nx::CharacterLength(text, i)) {
+    ends_with_separator = text[i] == '\\' || text[i] == '/';
   }
   return JoinTexts({folder, n > 0 && !ends_with_separator ? "\\" : ""});
 }

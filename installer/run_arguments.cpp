@@ -11,6 +11,7 @@
 #include "installer/install_refusal.h"
 #include "installer/install_sequence.h"
 #include "installer/window_ids.h"
+#include "runtime/core/wide_text.h"
 
 namespace installer {
 namespace {
@@ -54,7 +55,10 @@ void UseCommandLine(const char* command_line) {
 }
 
 void ReadCommandLine() {
-  UseCommandLine(reinterpret_cast<const char*>(CallDeclared(kGetCommandLineA, {})));
+  // Converted whole, then parsed: a folder or log path after /D= or /LOG= may hold any
+  // character, which the ANSI form of the line would have turned into '?'.
+  UseCommandLine(
+      nx::Narrow(reinterpret_cast<const wchar_t*>(CallDeclared(kGetCommandLineW, {}))).c_str());
   if (!g_arguments.unknown.empty()) {
     if (!g_arguments.silent) {
       char* message =

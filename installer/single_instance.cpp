@@ -3,12 +3,14 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 
 #include "installer/constants.h"
 #include "installer/declared.h"
 #include "installer/gate_calls.h"
 #include "installer/globals.h"
 #include "installer/run_arguments.h"
+#include "runtime/core/wide_text.h"
 
 namespace installer {
 namespace {
@@ -17,12 +19,12 @@ nx::Word Ptr(const void* p) {
   return reinterpret_cast<nx::Word>(p);
 }
 
-// A text of its own length copied from a filled buffer text.
-char* TrimmedCopy(const char* buffer) {
-  std::size_t n = std::strlen(buffer);
-  auto* text = static_cast<char*>(Gate().MemAlloc(static_cast<std::int32_t>(n + 1)));
-  std::memcpy(text, buffer, n + 1);
-  return text;
+// A runtime text holding a text a wide function filled in, as the program keeps texts.
+char* RuntimeCopy(const wchar_t* buffer) {
+  const std::string text = nx::Narrow(buffer);
+  auto* copy = static_cast<char*>(Gate().MemAlloc(static_cast<std::int32_t>(text.size() + 1)));
+  std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
 }
 
 // For each top-level window: one record appended to the global window list.
@@ -34,17 +36,14 @@ BOOL CALLBACK CollectTopWindow(HWND hwnd, LPARAM) {
       CallDeclared(kGetWindowThreadProcessId, {Ptr(hwnd), Ptr(&process_id)}));
   record.process_id = process_id;
 
-  char* title_buffer =
-      reinterpret_cast<char*>(Call(kCoreLib, kBlankText, {nx::ArgSlot::Int(256)}).low);
-  CallDeclared(kGetWindowTextA, {Ptr(hwnd), Ptr(title_buffer), 256});
-  record.title = TrimmedCopy(title_buffer);
-  Free(title_buffer);
+  // Sized in wide characters: a title of 255 characters takes more bytes once converted.
+  wchar_t title_buffer[256] = {};
+  CallDeclared(kGetWindowTextW, {Ptr(hwnd), Ptr(title_buffer), 256});
+  record.title = RuntimeCopy(title_buffer);
 
-  char* class_buffer =
-      reinterpret_cast<char*>(Call(kCoreLib, kBlankText, {nx::ArgSlot::Int(50)}).low);
-  CallDeclared(kGetClassNameA, {Ptr(hwnd), Ptr(class_buffer), 50});
-  record.class_name = TrimmedCopy(class_buffer);
-  Free(class_buffer);
+  wchar_t class_buffer[50] = {};
+  CallDeclared(kGetClassNameW, {Ptr(hwnd), Ptr(class_buffer), 50});
+  record.class_name = RuntimeCopy(class_buffer);
 
   AppendCopy(&g_window_list, record);
   Free(record.title);
@@ -55,9 +54,10 @@ BOOL CALLBACK CollectTopWindow(HWND hwnd, LPARAM) {
 }  // namespace
 
 bool AnotherCopyHoldsMarker(const char* event_name) {
-  if (CallDeclared(kOpenEventA, {0x1F0003, FALSE, Ptr(event_name)}) != 0) return true;
+  const std::wstring name = nx::Wide(event_name);
+  if (CallDeclared(kOpenEventW, {0x1F0003, FALSE, Ptr(name.c_str())}) != 0) return true;
   // The handle stays open for the rest of the process: the event lives as long as this copy.
-  nx::Word created = CallDeclared(kCreateEventA, {0, FALSE, FALSE, Ptr(event_name)});
+  nx::Word created = CallDeclared(kCreateEventW, {0, FALSE, FALSE, Ptr(name.c_str())});
   // A copy started at the same moment may have created the event between the look above and
   // this creation, which then opens that copy's event instead: that copy runs, this one not.
   return created != 0 && CallDeclared(kGetLastError, {}) == ERROR_ALREADY_EXISTS;
@@ -113,9 +113,9 @@ std::int32_t NX_STDCALL ShowNotice(char** message, nx::Word message_given, nx::W
   const char* caption_text = caption_given ? *caption : kNoticeCaption;
   if (!style_given) style = 0x40;
   const char* message_text = message_given ? *message : kEmptyText;
+  const std::wstring text = nx::Wide(message_text), title = nx::Wide(caption_text);
   auto code = static_cast<std::int32_t>(
-      CallDeclared(kMessageBoxA, {owner, Ptr(message_text ? message_text : kEmptyText),
-                                  Ptr(caption_text ? caption_text : kEmptyText), style}));
+      CallDeclared(kMessageBoxW, {owner, Ptr(text.c_str()), Ptr(title.c_str()), style}));
   return code - 1;
 }
 

@@ -15,8 +15,8 @@
 VARNEL_API const char* VarnelSuiteName(void);     // "Varnel卫士"
 VARNEL_API const char* VarnelSuiteVersion(void);  // "V" and the build's version number, "V1.0.1"
 
-// VarnelText.dll: the texts the suite's main window shows (code page 936), by number; null
-// past the last one.
+// VarnelText.dll: the texts the suite's main window shows (GB18030, a superset of code page
+// 936), by number; null past the last one.
 VARNEL_API const char* VarnelUiText(int index);
 
 // VarnelClock.dll: the local date and time as "YYYY-MM-DD hh:mm:ss" (at least 20 bytes).
@@ -25,10 +25,12 @@ VARNEL_API void VarnelFormatNow(char* out, size_t size);
 // VarnelEnv.dll: the Windows version the suite runs on, e.g. "Windows 10.0 (build 19045)".
 VARNEL_API void VarnelWindowsVersion(char* out, size_t size);
 
-// VarnelProcList.dll: how many running processes have this executable name (case ignored).
+// VarnelProcList.dll: how many running processes have this executable name (GB18030; case
+// ignored).
 VARNEL_API int VarnelCountProcesses(const char* executable);
 
-// VarnelFileRead.dll: reads a file from start to end in chunks, handing each to `chunk`.
+// VarnelFileRead.dll: reads a file from start to end in chunks, handing each to `chunk`; `path`
+// is GB18030, so it may name a file of any name.
 // Returns 0 when the file could not be opened or read.
 typedef void (*VarnelChunkFn)(const uint8_t* data, size_t size, void* context);
 VARNEL_API int VarnelReadFileChunks(const char* path, VarnelChunkFn chunk, void* context);

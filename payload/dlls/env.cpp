@@ -12,7 +12,7 @@ VARNEL_API void VarnelWindowsVersion(char* out, size_t size) {
   info.dwOSVersionInfoSize = sizeof info;
   using GetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
   auto get_version = reinterpret_cast<GetVersionFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "RtlGetVersion")));
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
   if (!get_version || get_version(&info) != 0) {
     snprintf(out, size, "Windows");
     return;

@@ -4,35 +4,39 @@
 // value.
 #include <windows.h>
 
-#include <string.h>
+#include <string>
 
 #include "payload/varnel_api.h"
 #include "runtime/core/safe_dll_search.h"
+#include "runtime/core/wide_text.h"
 
 namespace {
 
-constexpr char kClassName[] = "VarnelAnqMain";
+constexpr wchar_t kClassName[] = L"VarnelAnqMain";
 char g_started[32];
 char g_system[96];
+
+// The suite's texts are GB18030; drawn as UTF-16 they read right under any ANSI code page.
+void DrawLine(HDC dc, int y, const std::string& text) {
+  const std::wstring wide = nx::Wide(text);
+  TextOutW(dc, 16, y, wide.c_str(), static_cast<int>(wide.size()));
+}
 
 void Paint(HWND window) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
   HGDIOBJ old_font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
-  char heading[64];
-  wsprintfA(heading, "%s %s", VarnelSuiteName(), VarnelSuiteVersion());
   int y = 16;
-  TextOutA(dc, 16, y, heading, lstrlenA(heading));
+  DrawLine(dc, y, std::string(VarnelSuiteName()) + " " + VarnelSuiteVersion());
   y += 28;
   for (int i = 0;; ++i) {
     const char* line = VarnelUiText(i);
     if (!line) break;
-    char text[160];
-    lstrcpynA(text, line, sizeof text);
-    if (i == 2) lstrcatA(text, g_system);   // "运行环境：" and the Windows version
-    if (i == 3) lstrcatA(text, g_started);  // "启动时间：" and the time
-    TextOutA(dc, 16, y, text, lstrlenA(text));
+    std::string text = line;
+    if (i == 2) text += g_system;   // "运行环境：" and the Windows version
+    if (i == 3) text += g_started;  // "启动时间：" and the time
+    DrawLine(dc, y, text);
     y += 20;
   }
   SelectObject(dc, old_font);
@@ -48,7 +52,7 @@ LRESULT CALLBACK MainProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcA(window, msg, wp, lp);
+      return DefWindowProcW(window, msg, wp, lp);
   }
 }
 
@@ -59,26 +63,27 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   nx::RestrictDllSearchToSystemFolder();
   VarnelFormatNow(g_started, sizeof g_started);
   VarnelWindowsVersion(g_system, sizeof g_system);
-  WNDCLASSA wc = {};
+  // A Unicode window: an ANSI one would have its title converted through the ANSI code page.
+  WNDCLASSW wc = {};
   wc.lpfnWndProc = &MainProc;
   wc.hInstance = instance;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
   wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
   wc.lpszClassName = kClassName;
-  if (!RegisterClassA(&wc)) return 1;
+  if (!RegisterClassW(&wc)) return 1;
   const int width = 460, height = 200;
-  HWND window = CreateWindowExA(0, kClassName, "Varnel卫士", WS_OVERLAPPEDWINDOW,
-                                (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+  HWND window = CreateWindowExW(0, kClassName, nx::Wide("Varnel卫士").c_str(),
+                                WS_OVERLAPPEDWINDOW, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,
                                 nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
   ShowWindow(window, show);
   UpdateWindow(window);
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   return static_cast<int>(msg.wParam);
 }

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "payload/uninstaller/paths.h"
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 
 namespace varnel {
 namespace {
@@ -50,16 +50,16 @@ const char* ReadHandle(const char* p, HANDLE* handle) {
 // inheritable; none when null) and the folder.
 bool StartCopy(const Install& install, const char* mode, DWORD access, HANDLE outcome,
                std::string* reason) {
-  char temp_folder[MAX_PATH + 1] = {};
-  char copy[MAX_PATH + 1] = {};
-  if (!GetTempPathA(sizeof temp_folder, temp_folder) ||
-      !GetTempFileNameA(temp_folder, "xzc", 0, copy)) {
+  wchar_t temp_folder[MAX_PATH + 1] = {};
+  wchar_t copy[MAX_PATH + 1] = {};
+  if (!GetTempPathW(MAX_PATH + 1, temp_folder) ||
+      !GetTempFileNameW(temp_folder, L"xzc", 0, copy)) {
     *reason = ErrorText(GetLastError());
     return false;
   }
-  if (!CopyFileA(OwnImagePath().c_str(), copy, FALSE)) {
+  if (!CopyFileW(nx::Wide(OwnImagePath()).c_str(), copy, FALSE)) {
     *reason = ErrorText(GetLastError());
-    DeleteFileA(copy);
+    DeleteFileW(copy);
     return false;
   }
   // An inheritable handle of this process for the copy to wait on: the copy inherits its own
@@ -67,18 +67,17 @@ bool StartCopy(const Install& install, const char* mode, DWORD access, HANDLE ou
   nx::KernelHandle self;
   DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), self.Receive(),
                   access, TRUE, 0);
-  std::string command = std::string("\"") + copy + "\" " + mode + " " +
+  std::string command = "\"" + nx::Narrow(copy) + "\" " + mode + " " +
                         std::to_string(reinterpret_cast<std::uintptr_t>(self.get())) + " ";
   if (outcome) command += std::to_string(reinterpret_cast<std::uintptr_t>(outcome)) + " ";
   command += install.Folder();
-  std::vector<char> line(command.begin(), command.end());
-  line.push_back(0);
-  STARTUPINFOA startup = {};
+  std::wstring line = nx::Wide(command);  // CreateProcessW may write into the line
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started = {};
   // The copy works in the temporary folder: a current folder inside the installation would
   // keep that folder from being removed.
-  BOOL ok = self && CreateProcessA(copy, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+  BOOL ok = self && CreateProcessW(copy, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                    temp_folder, &startup, &started);
   DWORD error = GetLastError();
   // The copy runs on its own: its process and thread handles are only closed.
@@ -86,7 +85,7 @@ bool StartCopy(const Install& install, const char* mode, DWORD access, HANDLE ou
   self.Close();
   if (!ok) {
     *reason = ErrorText(error);
-    DeleteFileA(copy);
+    DeleteFileW(copy);
     return false;
   }
   return true;
@@ -212,7 +211,7 @@ void WaitForOriginal(Handover* handover, DWORD wait_ms) {
 void DeleteOwnFileAtRestart() {
   // Needs an administrator, which the uninstaller's manifest asks for; should it fail, a small
   // file stays in the temporary folder, which Windows' disk clean-up removes.
-  MoveFileExA(OwnImagePath().c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+  MoveFileExW(nx::Wide(OwnImagePath()).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 
 }  // namespace varnel

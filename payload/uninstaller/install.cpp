@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "payload/uninstaller/paths.h"
+#include "runtime/core/wide_text.h"
 
 namespace varnel {
 namespace {
@@ -54,7 +55,7 @@ bool Install::AnythingBesidesUninstaller() const {
 }
 
 bool Exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(nx::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace varnel

@@ -31,6 +31,7 @@
 #include "payload/uninstaller/texts.h"
 #include "payload/uninstaller/uninstall_key.h"
 #include "runtime/core/safe_dll_search.h"
+#include "runtime/core/wide_text.h"
 
 namespace {
 
@@ -45,8 +46,14 @@ constexpr DWORD kProgramsWait = 10000;  // for the installation's programs to en
 // again take seconds; far longer means it hangs, and a deployment tool must not wait for ever.
 constexpr DWORD kOutcomeWait = 5 * 60 * 1000;
 
+// The texts go as UTF-16: an ANSI message box would read them in the system's code page.
+int Ask(const std::string& text, UINT style) {
+  return MessageBoxW(nullptr, nx::Wide(text).c_str(), nx::Wide(kCaption).c_str(),
+                     style | MB_SETFOREGROUND);
+}
+
 int Say(const std::string& text, UINT icon) {
-  return MessageBoxA(nullptr, text.c_str(), kCaption, MB_OK | icon | MB_SETFOREGROUND);
+  return Ask(text, MB_OK | icon);
 }
 
 // With /S: the copy does the removal and gives its outcome, which this process ends with.
@@ -67,8 +74,7 @@ int RunFromEntry(bool silent) {
     return kNothing;
   }
   if (silent) return HandOverSilently(install);
-  if (MessageBoxA(nullptr, kConfirm, kCaption, MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) !=
-      IDYES) {
+  if (Ask(kConfirm, MB_YESNO | MB_ICONQUESTION) != IDYES) {
     return kDeclined;
   }
   std::string reason;
@@ -146,8 +152,10 @@ int RunAsSilentCopy(Handover handover) {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   nx::RestrictDllSearchToSystemFolder();  // the copy runs elevated from the temporary folder
+  // The whole line as the program's text: the folder handed to a copy may hold any character.
+  const std::string command_line = nx::Narrow(GetCommandLineW());
   Handover handover;
-  if (ReadHandover(GetCommandLineA(), &handover))
+  if (ReadHandover(command_line.c_str(), &handover))
     return handover.outcome ? RunAsSilentCopy(handover) : RunAsCopy(handover);
-  return RunFromEntry(SilentSwitchGiven(GetCommandLineA()));
+  return RunFromEntry(SilentSwitchGiven(command_line.c_str()));
 }

@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include <string_view>
 #include <vector>
 
+#include "runtime/core/gb18030.h"
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 
 namespace varnel {
 namespace {
@@ -13,11 +16,12 @@ bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
 
-// The byte offset of the last separator, or npos; double-byte characters are taken whole.
+// The byte offset of the last separator, or npos; characters are taken whole (a two-byte
+// character's second byte may be 0x5C).
 std::size_t LastSeparator(const std::string& path) {
   std::size_t last = std::string::npos;
-  for (const char* p = path.c_str(); *p; p = CharNextA(p)) {
-    if (IsSeparator(*p)) last = static_cast<std::size_t>(p - path.c_str());
+  for (std::size_t at = 0; at < path.size(); at += nx::CharacterLength(path, at)) {
+    if (IsSeparator(path[at])) last = at;
   }
   return last;
 }
@@ -27,40 +31,33 @@ bool EndsWithSeparator(const std::string& path) {
   return last != std::string::npos && last + 1 == path.size();
 }
 
-std::wstring Wide(const std::string& text) {
-  int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  if (n <= 0) return std::wstring();
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), n);
-  wide.resize(static_cast<std::size_t>(n - 1));
-  return wide;
-}
-
 std::string FullPath(const std::string& path) {
-  DWORD n = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  const std::wstring wide = nx::Wide(path);
+  DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (n == 0) return path;
-  std::vector<char> full(n + 1);
-  if (GetFullPathNameA(path.c_str(), n + 1, full.data(), nullptr) == 0) return path;
-  return full.data();
+  std::vector<wchar_t> full(n + 1);
+  if (GetFullPathNameW(wide.c_str(), n + 1, full.data(), nullptr) == 0) return path;
+  return nx::Narrow(full.data());
 }
 
 // The long form of an existing path; the path itself when it does not exist.
 std::string LongPath(const std::string& path) {
-  DWORD n = GetLongPathNameA(path.c_str(), nullptr, 0);
+  const std::wstring wide = nx::Wide(path);
+  DWORD n = GetLongPathNameW(wide.c_str(), nullptr, 0);
   if (n == 0) return path;
-  std::vector<char> long_path(n + 1);
-  if (GetLongPathNameA(path.c_str(), long_path.data(), n + 1) == 0) return path;
-  return long_path.data();
+  std::vector<wchar_t> long_path(n + 1);
+  if (GetLongPathNameW(wide.c_str(), long_path.data(), n + 1) == 0) return path;
+  return nx::Narrow(long_path.data());
 }
 
 }  // namespace
 
 std::string OwnImagePath() {
-  std::vector<char> buffer(MAX_PATH);
+  std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
-    DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (n == 0) return std::string();
-    if (n < buffer.size()) return std::string(buffer.data(), n);
+    if (n < buffer.size()) return nx::Narrow(std::wstring_view(buffer.data(), n));
     if (buffer.size() >= 32768) return std::string();
     buffer.resize(buffer.size() * 2);
   }
@@ -89,14 +86,15 @@ std::string Join(const std::string& folder, const std::string& name) {
 
 std::string FromStoredName(const char* name) {
   std::string path;
-  for (const char* p = name; *p;) {
-    const char* next = CharNextA(p);
-    if (*p == '/') {
+  const std::string_view stored(name);
+  for (std::size_t at = 0; at < stored.size();) {
+    const std::size_t next = at + nx::CharacterLength(stored, at);
+    if (stored[at] == '/') {
       path += '\\';
     } else {
-      path.append(p, next);
+      path.append(stored.substr(at, next - at));
     }
-    p = next;
+    at = next;
   }
   if (EndsWithSeparator(path)) path.pop_back();
   return path;
@@ -112,7 +110,7 @@ bool IsAbsolute(const std::string& path) {
 }
 
 bool SameName(const std::string& a, const std::string& b) {
-  std::wstring wa = Wide(a), wb = Wide(b);
+  std::wstring wa = nx::Wide(a), wb = nx::Wide(b);
   return CompareStringOrdinal(wa.c_str(), static_cast<int>(wa.size()), wb.c_str(),
                               static_cast<int>(wb.size()), TRUE) == CSTR_EQUAL;
 }
@@ -123,11 +121,12 @@ bool SamePath(const std::string& a, const std::string& b) {
 
 std::string ErrorText(unsigned long code) {
   nx::LocalMemory text;  // FormatMessage allocates the text
-  DWORD n = FormatMessageA(
+  DWORD n = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(text.Receive()), 0, nullptr);
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(text.Receive()), 0, nullptr);
   std::string result =
-      n && text ? std::string(static_cast<const char*>(text.get()), n) : std::string();
+      n && text ? nx::Narrow(std::wstring_view(static_cast<const wchar_t*>(text.get()), n))
+                : std::string();
   while (!result.empty() && (result.back() == '\r' || result.back() == '\n' ||
                              result.back() == ' ' || result.back() == '.'))
     result.pop_back();

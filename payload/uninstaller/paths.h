@@ -1,5 +1,6 @@
-// Paths as the uninstaller handles them: ANSI (code page 936) texts, where the second byte of a
-// double-byte character may be 0x5C, so separators are found by walking characters, never bytes.
+// Paths as the uninstaller handles them: the program's texts (GB18030, converted from and to
+// UTF-16 at every Windows call, so a path may hold any character), where the second byte of a
+// two-byte character may be 0x5C, so separators are found by walking characters, never bytes.
 #pragma once
 
 #include <string>

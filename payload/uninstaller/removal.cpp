@@ -3,11 +3,13 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "payload/uninstaller/paths.h"
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 
 namespace varnel {
 namespace {
@@ -47,12 +49,12 @@ Attempt Failed(DWORD error) {
 // Where the object behind `handle` really lies, with every link on the way resolved; "" when the
 // system cannot say.
 std::string RealPath(HANDLE handle) {
-  std::vector<char> buffer(MAX_PATH + 1);
+  std::vector<wchar_t> buffer(MAX_PATH + 1);
   for (int tries = 0; tries < 3; ++tries) {
-    DWORD n = GetFinalPathNameByHandleA(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+    DWORD n = GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (n == 0) return std::string();
-    if (n < buffer.size()) return std::string(buffer.data(), n);
+    if (n < buffer.size()) return nx::Narrow(std::wstring_view(buffer.data(), n));
     buffer.resize(n + 1);  // n counts the closing zero when the buffer was too small
   }
   return std::string();
@@ -104,8 +106,9 @@ class FoldersAbove {
     const std::string& top = install.Folder();
     // With its separator: "C:" alone would name the drive's current folder.
     const std::string parent_folder = WithoutTrailingSeparators(ParentOf(top)) + "\\";
-    nx::KernelHandle parent(CreateFileA(parent_folder.c_str(), kHoldAccess, kHoldSharing, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    nx::KernelHandle parent(CreateFileW(nx::Wide(parent_folder).c_str(), kHoldAccess,
+                                        kHoldSharing, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!parent) return Failed(GetLastError());
     const std::string real_parent = RealPath(parent.get());
     if (real_parent.empty()) return {Outcome::kFailed, GetLastError()};
@@ -132,8 +135,8 @@ class FoldersAbove {
 
  private:
   Attempt Hold(const std::string& path, const std::string& real) {
-    nx::KernelHandle folder(CreateFileA(path.c_str(), kHoldAccess, kHoldSharing, nullptr,
-                                        OPEN_EXISTING, kOpenTheNameItself, nullptr));
+    nx::KernelHandle folder(CreateFileW(nx::Wide(path).c_str(), kHoldAccess, kHoldSharing,
+                                        nullptr, OPEN_EXISTING, kOpenTheNameItself, nullptr));
     if (!folder) return Failed(GetLastError());
     DWORD attributes = 0;
     Attempt seen = Inspect(folder.get(), real, true, &attributes);
@@ -155,7 +158,7 @@ Attempt DeleteEntry(const Install& install, const Entry& entry, bool folder) {
   if (reached.outcome != Outcome::kDone) return reached;
   // Attributes are written to clear a read-only file's attribute.
   nx::KernelHandle handle(
-      CreateFileA(entry.path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+      CreateFileW(nx::Wide(entry.path).c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                   kShareAll, nullptr, OPEN_EXISTING, kOpenTheNameItself, nullptr));
   if (!handle) return Failed(GetLastError());
   DWORD attributes = 0;
@@ -277,13 +280,13 @@ bool Holds(const Entry& folder, const Entry& file) {
 
 // Whether `folder` is there and lists nothing but, at most, `name`.
 bool HoldsNothingBut(const std::string& folder, const std::string& name) {
-  WIN32_FIND_DATAA found;
-  Search search(FindFirstFileA(Join(folder, "*").c_str(), &found));
+  WIN32_FIND_DATAW found;
+  Search search(FindFirstFileW(nx::Wide(Join(folder, "*")).c_str(), &found));
   if (!search) return false;
   do {
-    const std::string item = found.cFileName;
+    const std::string item = nx::Narrow(found.cFileName);
     if (item != "." && item != ".." && !SameName(item, name)) return false;
-  } while (FindNextFileA(search.get(), &found));
+  } while (FindNextFileW(search.get(), &found));
   return true;
 }
 
@@ -314,7 +317,8 @@ void RemoveOwnFileLast(const Install& install) {
   // Still in use (its program has not ended): Windows deletes it by name when it next starts, as
   // the copy's own file. A link in its place is left alone, as always.
   bool at_restart = !deleted && left.front().attempt.outcome == Outcome::kFailed &&
-                    MoveFileExA(files.own.path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+                    MoveFileExW(nx::Wide(files.own.path).c_str(), nullptr,
+                                MOVEFILE_DELAY_UNTIL_REBOOT);
   // A deleted file goes only when the last handle on it has closed, and the system may hold the
   // program file of a process that has just ended a moment longer: until then the folder
   // holding it is not empty, so while it holds nothing else it is tried again for a short,
@@ -333,10 +337,10 @@ void RemoveOwnFileLast(const Install& install) {
     const InstalledEntry& entry = kInstalledEntries[i];
     if (!entry.folder) continue;
     const Entry folder = EntryOf(install, entry);
-    const DWORD attributes = GetFileAttributesA(folder.path.c_str());
+    const DWORD attributes = GetFileAttributesW(nx::Wide(folder.path).c_str());
     if (Holds(folder, files.own) && attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-      MoveFileExA(folder.path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+      MoveFileExW(nx::Wide(folder.path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
   }
 }
 

@@ -3,11 +3,13 @@
 #include <tlhelp32.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "payload/uninstaller/paths.h"
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 
 namespace varnel {
 namespace {
@@ -21,10 +23,10 @@ bool EndsWithExe(const char* name) {
 std::string ImageOf(DWORD pid) {
   nx::KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
   if (!process) return std::string();
-  char image[MAX_PATH * 4] = {};
-  DWORD size = sizeof image;
-  BOOL ok = QueryFullProcessImageNameA(process.get(), 0, image, &size);
-  return ok ? std::string(image, size) : std::string();
+  wchar_t image[MAX_PATH * 4] = {};
+  DWORD size = sizeof image / sizeof image[0];
+  BOOL ok = QueryFullProcessImageNameW(process.get(), 0, image, &size);
+  return ok ? nx::Narrow(std::wstring_view(image, size)) : std::string();
 }
 
 bool IsInstalledProgram(const Install& install, const std::string& image) {
@@ -42,11 +44,11 @@ std::vector<nx::KernelHandle> EndRunningPrograms(const Install& install, DWORD s
   std::vector<nx::KernelHandle> ended;
   nx::KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot) return ended;
-  PROCESSENTRY32 entry = {};
+  PROCESSENTRY32W entry = {};
   entry.dwSize = sizeof entry;
   const DWORD self = GetCurrentProcessId();
-  for (BOOL more = Process32First(snapshot.get(), &entry); more;
-       more = Process32Next(snapshot.get(), &entry)) {
+  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
+       more = Process32NextW(snapshot.get(), &entry)) {
     if (entry.th32ProcessID == self || entry.th32ProcessID == spared || entry.th32ProcessID == 0)
       continue;
     if (!IsInstalledProgram(install, ImageOf(entry.th32ProcessID))) continue;

@@ -1,4 +1,5 @@
-// What the uninstaller says, in code page 936 (the sources are compiled to it).
+// What the uninstaller says, as the program's texts (GB18030, which the sources are compiled
+// to), shown through the wide functions.
 #pragma once
 
 namespace varnel {

@@ -2,15 +2,17 @@
 
 #include <windows.h>
 
+#include <string_view>
 #include <vector>
 
 #include "payload/uninstaller/paths.h"
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 
 namespace varnel {
 namespace {
 
-constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu";
+constexpr wchar_t kUninstallKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Didu";
 
 }  // namespace
 
@@ -28,22 +30,23 @@ std::string ProgramOfCommand(const std::string& command) {
 
 KeyOwner OwnerOfUninstallKey(const Install& install) {
   nx::RegistryKey key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_QUERY_VALUE, key.Receive()) !=
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_QUERY_VALUE, key.Receive()) !=
       ERROR_SUCCESS)
     return KeyOwner::kNone;
-  std::vector<char> value(4096, 0);
-  DWORD size = static_cast<DWORD>(value.size() - 1), type = 0;
-  LONG status = RegQueryValueExA(key.get(), "UninstallString", nullptr, &type,
+  std::vector<wchar_t> value(4096, 0);
+  DWORD size = static_cast<DWORD>((value.size() - 1) * sizeof(wchar_t)), type = 0;
+  LONG status = RegQueryValueExW(key.get(), L"UninstallString", nullptr, &type,
                                  reinterpret_cast<BYTE*>(value.data()), &size);
   key.Close();
   if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
     return KeyOwner::kAnother;
-  std::string program = ProgramOfCommand(std::string(value.data(), strnlen(value.data(), size)));
+  const std::wstring_view stored(value.data(), wcsnlen(value.data(), size / sizeof(wchar_t)));
+  std::string program = ProgramOfCommand(nx::Narrow(stored));
   return SamePath(program, install.UninstallerPath()) ? KeyOwner::kThis : KeyOwner::kAnother;
 }
 
 bool DeleteUninstallKey(std::string* reason) {
-  LONG status = RegDeleteKeyA(HKEY_LOCAL_MACHINE, kUninstallKey);
+  LONG status = RegDeleteKeyW(HKEY_LOCAL_MACHINE, kUninstallKey);
   if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return true;
   *reason = ErrorText(static_cast<unsigned long>(status));
   return false;

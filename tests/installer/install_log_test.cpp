@@ -9,6 +9,7 @@
 #include "installer/constants.h"
 #include "installer/install_failure.h"
 #include "installer/install_log.h"
+#include "tests/installer/install_log_file.h"
 #include "tests/installer/temporary_folder.h"
 #include "tests/support/test_paths.h"
 
@@ -61,7 +62,7 @@ TEST(InstallLog, TheFailureMessageNamesTheLogOnlyWhenItWasSaved) {
     if (c.saved) {
       EXPECT_EQ(log.Path(), file);
       EXPECT_TRUE(Contains(message, "\r\n\r\n安装日志：" + file)) << message;
-      EXPECT_TRUE(Contains(nxtest::ReadWholeFile(file), "VarnelHex.dll"));
+      EXPECT_TRUE(Contains(nxtest::ReadInstallLog(file), "VarnelHex.dll"));
     } else {
       EXPECT_EQ(log.Path(), "");
       EXPECT_FALSE(Contains(message, "安装日志")) << message;
@@ -81,7 +82,7 @@ TEST(InstallLog, LinesAddedAfterSavingReachTheFile) {
   const std::string file = temp.File("VarnelSetup.log");
   log.Line("启动：D:\\Varnel\\Varnelweis\\VarnelAnq.exe");
   log.Lines("listed line\r\n");
-  EXPECT_EQ(nxtest::ReadWholeFile(file),
+  EXPECT_EQ(nxtest::ReadInstallLog(file),
             "Varnel卫士 安装日志\r\n安装目录：D:\\Varnel\\\r\n安装完成\r\n"
             "启动：D:\\Varnel\\Varnelweis\\VarnelAnq.exe\r\nlisted line\r\n");
   // A new account is not the saved one until it is saved itself.

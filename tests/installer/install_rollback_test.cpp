@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "payload/installed_entries.h"
+#include "tests/installer/install_log_file.h"
 #include "tests/installer/installer_driver.h"
 #include "tests/support/dialogs.h"
 #include "tests/support/test_paths.h"
@@ -192,7 +193,7 @@ TEST_F(FailedReinstall, AtEntryTenDamagedInTheArchive) {
   EXPECT_NE(message.find("解压文件失败：" + damaged), std::string::npos) << message;
   EXPECT_NE(message.find("（错误代码 23）"), std::string::npos) << message << " (a CRC error)";
   ExpectOlderInstallationIntact();
-  const std::string log = ReadWholeFile(InstallLogPath());
+  const std::string log = ReadInstallLog(InstallLogPath());
   EXPECT_NE(log.find("撤销"), std::string::npos) << log;
   // The damaged copy goes with its folder: it must not be running then.
   installer_.Process().Kill();

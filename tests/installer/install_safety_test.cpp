@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/installer/install_log_file.h"
 #include "tests/installer/installer_driver.h"
 #include "tests/support/dialogs.h"
 #include "tests/support/test_paths.h"
@@ -131,7 +132,7 @@ TEST_F(InstallSafety, OnlyTheSuiteProgramsOfTheTargetFolderAreEndedBeforeInstall
   for (std::size_t i = 0; i < others.size(); ++i) {
     EXPECT_EQ(others[i].ExitCode(), STILL_ACTIVE) << other_paths[i] << " was ended";
   }
-  const std::string log = ReadWholeFile(InstallLogPath());
+  const std::string log = ReadInstallLog(InstallLogPath());
   EXPECT_TRUE(Contains(log, "replaced file " + folder_ + "Varnelweis\\VarnelScan.exe")) << log;
   EXPECT_TRUE(Contains(log, "安装完成")) << log;
 }
@@ -165,7 +166,7 @@ TEST_F(InstallSafety, AMainProgramThatCannotBeStartedIsNamedAndTheInstallStays) 
   EXPECT_TRUE(FileExists(folder_ + "Varnelweis\\xzcxa.exe")) << "the suite stays";
   EXPECT_FALSE(FileExists(folder_ + "Varnelsafe.zip")) << "the archive is removed all the same";
   EXPECT_TRUE(UninstallEntryExists()) << "the uninstall entry stays";
-  const std::string log = ReadWholeFile(InstallLogPath());
+  const std::string log = ReadInstallLog(InstallLogPath());
   EXPECT_TRUE(Contains(log, "安装完成")) << log;
   EXPECT_TRUE(Contains(log, "失败：启动主程序 " + program + "：")) << log;
   EXPECT_TRUE(Contains(log.substr(log.find("失败：启动主程序")), "（错误代码 2）")) << log;

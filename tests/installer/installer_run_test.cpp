@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/installer/install_log_file.h"
 #include "tests/installer/installer_driver.h"
 #include "tests/support/dialogs.h"
 #include "tests/support/test_paths.h"
@@ -229,7 +230,7 @@ TEST_F(InstallerRun, AFailedInstallSaysSoAndLetsTheUserTryAgain) {
   EXPECT_TRUE(IsWindowEnabled(driver_.FolderField()));
   EXPECT_EQ(driver_.Process().ExitCode(), STILL_ACTIVE) << "no completion";
   EXPECT_EQ(RegistryText("DisplayName"), "<no key>");
-  const std::string log = ReadWholeFile(InstallLogPath());
+  const std::string log = ReadInstallLog(InstallLogPath());
   EXPECT_TRUE(Contains(log, "失败：写入安装包 " + archive)) << log;
   EXPECT_TRUE(Contains(log, "（错误代码 3）")) << log;
 }
@@ -263,7 +264,7 @@ TEST_F(InstallerRun, AFailedUnpackNamesTheFileAndLeavesNothingItUnpackedBehind) 
       << "every file this run unpacked is removed; the user's file stays";
   EXPECT_EQ(ReadWholeFile(held), "held");
   EXPECT_EQ(RegistryText("DisplayName"), "<no key>");
-  const std::string log = ReadWholeFile(InstallLogPath());
+  const std::string log = ReadInstallLog(InstallLogPath());
   EXPECT_FALSE(Contains(log, "created file ")) << log;
   EXPECT_TRUE(Contains(log, "失败：解压文件 " + held)) << log;
   EXPECT_TRUE(Contains(log, "（错误代码 32）")) << log;
@@ -314,7 +315,7 @@ TEST_F(InstallerRun, ReinstallingEndsEveryRunningInstanceOfTheSuiteAndReplacesIt
   EXPECT_TRUE(two.Wait(0)) << "the second running instance was ended";
   EXPECT_EQ(ReadWholeFile(picture), original);
   EXPECT_TRUE(FileExists(program));
-  const std::string log = ReadWholeFile(InstallLogPath());
+  const std::string log = ReadInstallLog(InstallLogPath());
   EXPECT_TRUE(Contains(log, "replaced file " + program)) << log;
   EXPECT_TRUE(Contains(log, "安装完成")) << log;
 }

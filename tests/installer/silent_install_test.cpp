@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "tests/installer/install_log_file.h"
 #include "tests/installer/installer_driver.h"
 #include "tests/support/dialogs.h"
 #include "tests/support/process_windows.h"
@@ -96,7 +97,7 @@ TEST_F(SilentInstall, IntoTheDefaultFolderWritesWhatAClickWritesAndShowsNothing)
   EXPECT_EQ(UninstallValues(), WithFolder(clicked_values, clicked, kDefaultFolder));
   EXPECT_EQ(ReadStoredValue("DisplayVersion"), (StoredValue{REG_SZ, std::string("V1.0.1", 7)}));
   EXPECT_EQ(EndProcessesNamed("VarnelAnq.exe"), 0) << "a silent install starts nothing";
-  const std::string log = ReadWholeFile(InstallLogPath());
+  const std::string log = ReadInstallLog(InstallLogPath());
   EXPECT_TRUE(Contains(log, "安装完成")) << log;
   EXPECT_TRUE(Contains(log, "删除：" + std::string(kDefaultFolder) + "Varnelsafe.zip")) << log;
   RemoveTree(installed);
@@ -116,7 +117,7 @@ TEST_F(SilentInstall, IntoAFolderWithSpacesAndDoubleByteCharactersWithItsLogWher
             (StoredValue{REG_SZ, folder + "Varnelweis\\" + '\0'}));
   EXPECT_EQ(ReadStoredValue("QuietUninstallString"),
             (StoredValue{REG_SZ, "\"" + folder + "Varnelweis\\xzcxa.exe\" /S" + '\0'}));
-  const std::string log = ReadWholeFile(log_file);
+  const std::string log = ReadInstallLog(log_file);
   EXPECT_TRUE(Contains(log, "安装目录：" + folder)) << log;
   EXPECT_TRUE(Contains(log, "安装完成")) << log;
   EXPECT_FALSE(FileExists(InstallLogPath())) << "the log went to the temporary folder as well";
@@ -144,7 +145,7 @@ TEST_F(SilentInstall, AFolderThatCannotBeWrittenOrIsRefusedEndsWithTwoAndLogsWhy
         << "nothing left in the folder";
     EXPECT_FALSE(FileExists(TestBinFolder() + "\\Varnel")) << "nothing beside the installer";
     EXPECT_FALSE(UninstallKeyExists());
-    const std::string log = ReadWholeFile(InstallLogPath());
+    const std::string log = ReadInstallLog(InstallLogPath());
     EXPECT_TRUE(Contains(log, c.logged)) << log;
     EXPECT_TRUE(Contains(log, "安装失败")) << log;
   }

@@ -177,7 +177,7 @@ class SingleInstanceMarker : public ::testing::Test {
   void HoldMarkerAsAnotherCopy(const char* name) {
     held_.push_back(CreateEventA(nullptr, FALSE, FALSE, name));
   }
-  // OpenEventA replaced by a look that misses the other copy, which creates the marker right
+  // OpenEventW replaced by a look that misses the other copy, which creates the marker right
   // after it.
   void LetTheOtherCopyCreateItJustAfterTheLook() {
     const char* dlls[kDeclaredCount];
@@ -186,8 +186,8 @@ class SingleInstanceMarker : public ::testing::Test {
       dlls[i] = kDeclaredDlls[i];
       names[i] = kDeclaredNames[i];
     }
-    dlls[kOpenEventA] = "nx_late_marker.dll";
-    names[kOpenEventA] = "LookJustBeforeTheOtherCopy";
+    dlls[kOpenEventW] = "nx_late_marker.dll";
+    names[kOpenEventW] = "LookJustBeforeTheOtherCopy";
     nx::Application::Get().Declared().Load(kDeclaredCount, dlls, names);
   }
   static bool MarkerExists(const char* name) {

@@ -13,6 +13,7 @@
 
 #include "installer/install_log.h"
 #include "installer/suite_programs.h"
+#include "tests/installer/install_log_file.h"
 #include "tests/installer/temporary_folder.h"
 #include "tests/support/child_process.h"
 #include "tests/support/dialog_watch.h"
@@ -130,7 +131,7 @@ TEST_F(StartInstalledSuiteTest, StartsTheMainProgramQuietlyAndLogsIt) {
     CloseHandle(process);
   }
   EXPECT_TRUE(
-      Contains(nxtest::ReadWholeFile(Log().Path()), "安装完成\r\n启动：" + program_ + "\r\n"));
+      Contains(nxtest::ReadInstallLog(Log().Path()), "安装完成\r\n启动：" + program_ + "\r\n"));
 }
 
 TEST_F(StartInstalledSuiteTest, AMainProgramThatCannotBeStartedIsNamedWithTheReasonAndLogged) {
@@ -152,7 +153,7 @@ TEST_F(StartInstalledSuiteTest, AMainProgramThatCannotBeStartedIsNamedWithTheRea
             "启动主程序失败：" +
                 program_ + "\r\n" + reason + "\r\n\r\n安装日志：" + Log().Path());
   EXPECT_TRUE(Contains(reason, "（错误代码 2）")) << reason;
-  const std::string log = nxtest::ReadWholeFile(Log().Path());
+  const std::string log = nxtest::ReadInstallLog(Log().Path());
   EXPECT_TRUE(Contains(log, "安装完成\r\n失败：启动主程序 " + program_ + "：" + reason + "\r\n"))
       << log;
 }
