@@ -16,16 +16,35 @@ use_compiler_cache() {
 }
 
 # Starts Xvfb on a free display number when no DISPLAY is set; stop_display undoes it.
+# Numbers from NX_FIRST_DISPLAY (100) up: people on a shared machine start their own Xvfb on
+# numbers of their choosing (90 and up here), and one that is stopped for a moment must find
+# its number free again. Two scripts starting at once may pick the same number; Xvfb takes its
+# lock atomically, so the one that loses ends at once and the next number is tried.
 XVFB_PID=""
 start_display() {
   if [ -n "${DISPLAY:-}" ]; then return; fi
-  local n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return; sleep 0.1; done
-  echo "Xvfb did not start" >&2
+  local n="${NX_FIRST_DISPLAY:-100}" last=$((${NX_FIRST_DISPLAY:-100} + 50))
+  while [ "$n" -le "$last" ]; do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+      XVFB_PID=$!
+      for _ in $(seq 100); do
+        if ! kill -0 "$XVFB_PID" 2>/dev/null; then break; fi
+        # ours when the lock names our server, and ready when it answers
+        if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$XVFB_PID" ] &&
+           DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+          export DISPLAY=":$n"
+          return
+        fi
+        sleep 0.1
+      done
+      kill "$XVFB_PID" 2>/dev/null || true
+      wait "$XVFB_PID" 2>/dev/null || true
+      XVFB_PID=""
+    fi
+    n=$((n + 1))
+  done
+  echo "Xvfb did not start on any display from :${NX_FIRST_DISPLAY:-100} to :$last" >&2
   exit 1
 }
 stop_display() {
