@@ -26,4 +26,13 @@ mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
 magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 printf '%s' ":nx-qemu-i386:M::$magic:$mask:$QEMU:F" >/proc/sys/fs/binfmt_misc/register
+# The guest address space qemu-i386 sets aside: 2.25 GB instead of its 4 GB. At every start the
+# 32-bit Wine reserves the address space above Windows' 2 GB, asking for each piece at a fixed
+# address without replacing anything (MAP_FIXED_NOREPLACE). This qemu (7.2) takes that for a
+# hint, answers with another address, found by looking at the pages one by one; Wine then
+# halves the piece and asks again, down to 64 KB: 66,000 requests for a bare cmd.exe, 95% of
+# the processor time of a process start (perf: mmap_find_vma, page_get_flags), 69 s of a core.
+# With 256 MB above 2 GB the same start takes 16 s. Windows code sees the same 2 GB (no program
+# of ours is large-address-aware); Wine's own Unix-side mappings live in what is left.
+export QEMU_RESERVED_VA="${QEMU_RESERVED_VA:-0x90000000}"
 exec "$@"
