@@ -24,3 +24,13 @@ function(nx_add_i686_test name serial)
   endif()
   set_tests_properties(${name} PROPERTIES ${props})
 endfunction()
+
+# scripts/run.sh --i686 as it runs without a DISPLAY: it waits for the shipping program's
+# window and photographs it painted (tests/tools/run_sh_window_check.sh). It runs in this set's
+# prefix and Wine session, which the script then leaves alone (a session of its own would cost
+# minutes of emulated start-up), and holds the display lock that the installer's other runs
+# hold: a second copy of the program in the same session would meet the first.
+add_test(NAME RunScript.ShowsTheShippingWindow
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/run_sh_window_check.sh ${PROJECT_SOURCE_DIR}
+                 ${CMAKE_BINARY_DIR}/run-check --i686 ${NX_I686_WINEPREFIX})
+set_tests_properties(RunScript.ShowsTheShippingWindow PROPERTIES TIMEOUT 1500 RESOURCE_LOCK display)

@@ -87,7 +87,33 @@ fresh_wine32_prefix() {
   mkdir -p "$(dirname "$dest")"
   cp -a "$(wine32_cached_prefix)" "$dest"
   rm -f "$dest/.complete"
+  without_menu_builder "$dest"
   WINEPREFIX="$dest" "$WINE32_SERVER" -p </dev/null >/dev/null 2>&1 || true
+}
+
+# Every session start-up (wineboot --init) starts winemenubuilder.exe, which puts the prefix's
+# programs into the host's menus and file associations. We run it disabled
+# (winemenubuilder.exe=d), but it is still started, and under emulation the start alone costs
+# a core for as long as a program's start. Its entry goes from the prefix $1 (no server may be
+# running on it). Nothing a Windows program sees depends on it.
+without_menu_builder() {
+  sed -i '/^"winemenubuilder"="C:\\\\windows\\\\system32\\\\winemenubuilder\.exe -a -r"$/d' "$1/system.reg"
+}
+
+# Starts Wine's session in the prefix $1 and returns while it comes up: a persistent server
+# (so the session outlives every program), then the desktop program, explorer.exe /desktop.
+# Being the first program of that server, its start runs the session start-up (wineboot
+# --init: services.exe, the drivers' winedevice.exe, plugplay.exe, the event log's svchost.exe),
+# and it then serves the desktop window. A program started later waits only for what is not
+# done yet, instead of starting each of these itself one after the other (its first window
+# starts the desktop program), each start a minute of emulation. Needs the namespace and the
+# DISPLAY the programs will use.
+start_wine32_session() {
+  require_i686_namespace
+  WINEPREFIX="$1" "$WINE32_SERVER" -p </dev/null >/dev/null 2>&1 || true
+  # Started as Wine starts it for the first window of a session, detached from our output.
+  WINEPREFIX="$1" WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
+    setsid "$WINE32" 'C:\windows\system32\explorer.exe' /desktop </dev/null >/dev/null 2>&1 &
 }
 
 # The ids of the processes running on the prefix $1 (those started with it in their

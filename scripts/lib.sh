@@ -51,6 +51,15 @@ stop_display() {
   if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; XVFB_PID=""; fi
 }
 
+# Whether what the i686 tests need is installed: the 32-bit Wine, the emulator, the namespace's
+# tools, the virtual display and the screenshot tools.
+i686_packages_installed() {
+  local p
+  for p in wine32:i386 qemu-user util-linux xvfb xdotool imagemagick; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || return 1
+  done
+}
+
 # Windows draws the templates' Song fonts (宋体 SimSun, 新宋体 NSimSun) with its own Song face.
 # Wine has none and draws them with a wider fallback face, which clips texts at their labels'
 # edges; screenshots and pixel tests would then show what Windows never shows. So every prefix
