@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runtime/core/dbcs_text.h"
+#include "runtime/core/wide_text.h"
 
 namespace nx {
 namespace {
@@ -11,41 +12,47 @@ bool IsAbsent(DWORD code) {
   return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
 
+// Whether `path` ends with a backslash of its own (never the second byte of a character; a
+// lone backslash, a root, stays).
+bool EndsWithSeparator(const std::string& path) {
+  return path.size() > 1 && FindLastSeparator(path, '\\') == path.size() - 1;
+}
+
 // `path`'s last name as written.
 std::string LastName(const std::string& path) {
   std::string trimmed = path;
-  while (trimmed.size() > 1 && trimmed.back() == '\\') trimmed.pop_back();
+  while (EndsWithSeparator(trimmed)) trimmed.pop_back();
   std::size_t last = FindLastSeparator(trimmed, '\\');
   return last == std::string::npos ? trimmed : trimmed.substr(last + 1);
 }
 
 // The long form of `path`'s last name (a short 8.3 name stands for it otherwise).
 std::string LongLastName(const std::string& path) {
-  char longer[MAX_PATH * 2];
-  DWORD n = GetLongPathNameA(path.c_str(), longer, sizeof longer);
-  return LastName(n > 0 && n < sizeof longer ? std::string(longer, n) : path);
+  wchar_t longer[MAX_PATH * 2];
+  DWORD n = GetLongPathNameW(Wide(path).c_str(), longer, MAX_PATH * 2);
+  return LastName(n > 0 && n < MAX_PATH * 2 ? Narrow(std::wstring_view(longer, n)) : path);
 }
 
 // The folder `path` lies in, as written (without its closing backslash).
 std::string FolderOf(const std::string& path) {
   std::string trimmed = path;
-  while (trimmed.size() > 1 && trimmed.back() == '\\') trimmed.pop_back();
+  while (EndsWithSeparator(trimmed)) trimmed.pop_back();
   std::size_t last = FindLastSeparator(trimmed, '\\');
   return last == std::string::npos ? std::string() : trimmed.substr(0, last + 1);
 }
 
 // The path of what `file` is, without the "\\?\" prefix; "" when the system cannot say.
 std::string OpenedPath(HANDLE file) {
-  std::vector<char> name(MAX_PATH * 2);
-  DWORD n = GetFinalPathNameByHandleA(file, name.data(), static_cast<DWORD>(name.size()),
+  std::vector<wchar_t> name(MAX_PATH * 2);
+  DWORD n = GetFinalPathNameByHandleW(file, name.data(), static_cast<DWORD>(name.size()),
                                       FILE_NAME_NORMALIZED);
   if (n >= name.size()) {
     name.resize(n + 1);
-    n = GetFinalPathNameByHandleA(file, name.data(), static_cast<DWORD>(name.size()),
+    n = GetFinalPathNameByHandleW(file, name.data(), static_cast<DWORD>(name.size()),
                                   FILE_NAME_NORMALIZED);
   }
   if (n == 0 || n >= name.size()) return std::string();
-  std::string path(name.data(), n);
+  std::string path = Narrow(std::wstring_view(name.data(), n));
   if (path.compare(0, 8, "\\\\?\\UNC\\") == 0) return "\\\\" + path.substr(8);
   if (path.compare(0, 4, "\\\\?\\") == 0) return path.substr(4);
   return path;
@@ -54,7 +61,7 @@ std::string OpenedPath(HANDLE file) {
 }  // namespace
 
 KernelHandle OpenWithoutFollowing(const std::string& path, DWORD access, DWORD share) {
-  return KernelHandle(CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+  return KernelHandle(CreateFileW(Wide(path).c_str(), access, share, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
                                   nullptr));
 }
@@ -69,7 +76,7 @@ bool IsLinkOpened(HANDLE file, const std::string& path) {
   // folder itself may well lie behind a link the user chose), followed by its own name.
   const std::string folder = FolderOf(path);
   if (folder.empty()) return false;
-  KernelHandle parent(CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES,
+  KernelHandle parent(CreateFileW(Wide(folder).c_str(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   const std::string opened = OpenedPath(file);
@@ -77,10 +84,14 @@ bool IsLinkOpened(HANDLE file, const std::string& path) {
   // Where the system cannot say what it opened (some network file systems), the attributes
   // have spoken: on those the links show as reparse points.
   if (opened.empty() || folder_path.empty()) return false;
-  if (folder_path.back() != '\\') folder_path += '\\';
-  auto same = [&opened](const std::string& expected) {
-    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, opened.c_str(), -1,
-                          expected.c_str(), -1) == CSTR_EQUAL;
+  // A root ("C:\") ends with its backslash; a folder whose last character ends in byte 0x5C
+  // does not.
+  if (FindLastSeparator(folder_path, '\\') + 1 != folder_path.size()) folder_path += '\\';
+  // Compared as the file system names them, in UTF-16, whatever the system's code page.
+  const std::wstring opened_wide = Wide(opened);
+  auto same = [&opened_wide](const std::string& expected) {
+    return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, opened_wide.c_str(), -1,
+                          Wide(expected).c_str(), -1) == CSTR_EQUAL;
   };
   // The name as given first; its long form (a short 8.3 name) only when that differs: under
   // Wine the long form costs a look at every level of the path.
@@ -118,7 +129,7 @@ DWORD RemovePlainFile(const std::string& path) {
 }
 
 bool IsLink(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  DWORD attributes = GetFileAttributesW(Wide(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return true;
   KernelHandle opened = OpenWithoutFollowing(path, FILE_READ_ATTRIBUTES);

@@ -177,7 +177,7 @@ TEST(EndProcessesAndWait, OnlyFullPathsNameProgramsToEndInAnyOfTheirForms) {
 }
 
 // The image path cannot be read: the process is not known to be one of the given files.
-BOOL WINAPI UnreadableImage(HANDLE, DWORD, LPSTR, PDWORD) {
+BOOL WINAPI UnreadableImage(HANDLE, DWORD, LPWSTR, PDWORD) {
   SetLastError(ERROR_ACCESS_DENIED);
   return FALSE;
 }
@@ -187,7 +187,7 @@ TEST(EndProcessesAndWait, AProcessWhoseImageCannotBeReadIsLeftAlone) {
   const std::string program = CopyHelperInto(temp.Path(), "Unreadable.exe");
   nxtest::ChildProcess child = StartTitled(program, "unreadable");
   {
-    nxtest::ImportPatch unreadable("kernel32.dll", "QueryFullProcessImageNameA",
+    nxtest::ImportPatch unreadable("kernel32.dll", "QueryFullProcessImageNameW",
                                    reinterpret_cast<void*>(&UnreadableImage));
     ASSERT_TRUE(unreadable.Active());
     EXPECT_EQ(EndProcessesAndWait(program).AsInt(), 0) << "not counted as one of them either";

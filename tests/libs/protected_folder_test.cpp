@@ -3,7 +3,7 @@
 // Wine (8, as on these machines) keeps no security descriptor of a file: it turns a list it is
 // given into the host file's mode bits and reads back a list made from them (SYSTEM, the user,
 // Everyone). So what the command gives the system is recorded on the way: the tests swap this
-// program's import slots of SetSecurityInfo and CreateDirectoryA for recorders that pass each
+// program's import slots of SetSecurityInfo and CreateDirectoryW for recorders that pass each
 // call on (or, to see a failure handled, answer it themselves). What the file system shows
 // afterwards is checked as far as it can show it: Everyone's grant gone everywhere, the whole
 // list where the file system keeps it.
@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/core/wide_text.h"
 #include "runtime/libs/commands/core_commands.h"
 #include "tests/libs/libs_program.h"
 #include "tests/support/test_paths.h"
@@ -261,7 +262,7 @@ struct Recording {
 Recording* g_recording = nullptr;
 
 using SetSecurityInfoFn = decltype(&SetSecurityInfo);
-using CreateDirectoryFn = decltype(&CreateDirectoryA);
+using CreateDirectoryFn = decltype(&CreateDirectoryW);
 SetSecurityInfoFn g_real_set_security = nullptr;
 CreateDirectoryFn g_real_create_directory = nullptr;
 
@@ -274,8 +275,8 @@ DWORD WINAPI RecordSetSecurityInfo(HANDLE handle, SE_OBJECT_TYPE type, SECURITY_
   return g_real_set_security(handle, type, what, owner, group, dacl, sacl);
 }
 
-BOOL WINAPI RecordCreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES attributes) {
-  CreateCall call = {path, false, 0, {}, {}};
+BOOL WINAPI RecordCreateDirectory(LPCWSTR path, LPSECURITY_ATTRIBUTES attributes) {
+  CreateCall call = {Narrow(path), false, 0, {}, {}};
   if (attributes && attributes->lpSecurityDescriptor) {
     PSECURITY_DESCRIPTOR sd = attributes->lpSecurityDescriptor;
     call.with_descriptor = true;
@@ -338,7 +339,7 @@ class HoldProtectedFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_real_set_security = SystemFunction<SetSecurityInfoFn>("advapi32.dll", "SetSecurityInfo");
-    g_real_create_directory = SystemFunction<CreateDirectoryFn>("kernel32.dll", "CreateDirectoryA");
+    g_real_create_directory = SystemFunction<CreateDirectoryFn>("kernel32.dll", "CreateDirectoryW");
     ASSERT_NE(g_real_set_security, nullptr);
     ASSERT_NE(g_real_create_directory, nullptr);
     g_recording = &recording_;
@@ -424,7 +425,7 @@ TEST_F(HoldProtectedFolderTest, AnExistingFolderGetsTheListWhoeverMadeIt) {
   ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(
       "D:(A;OICI;FA;;;WD)", SDDL_REVISION_1, &open_to_all, nullptr));
   SECURITY_ATTRIBUTES attributes = {sizeof attributes, open_to_all, FALSE};
-  ASSERT_TRUE(g_real_create_directory(folder.c_str(), &attributes));
+  ASSERT_TRUE(g_real_create_directory(Wide(folder).c_str(), &attributes));
   LocalFree(open_to_all);
   nxtest::WriteWholeFile(folder + "\\earlier.txt", "kept");
   ASSERT_TRUE(ShownListOf(folder).everyone_granted) << ShownListOf(folder).text;
@@ -447,7 +448,7 @@ TEST_F(HoldProtectedFolderTest, WhereTheFileSystemKeepsTheListItReadsBackAsSet) 
     ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(
         "O:BAD:P(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)", SDDL_REVISION_1, &kept, nullptr));
     SECURITY_ATTRIBUTES attributes = {sizeof attributes, kept, FALSE};
-    ASSERT_TRUE(g_real_create_directory(probe.c_str(), &attributes));
+    ASSERT_TRUE(g_real_create_directory(Wide(probe).c_str(), &attributes));
     LocalFree(kept);
     ShownList shown = ShownListOf(probe);
     if (!shown.kept_owner_administrators || !shown.is_protected) {
@@ -527,7 +528,7 @@ void MakeTarget(const DriveRootFolder& root) {
   ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(
       "D:(A;OICI;FA;;;WD)", SDDL_REVISION_1, &open_to_all, nullptr));
   SECURITY_ATTRIBUTES attributes = {sizeof attributes, open_to_all, FALSE};
-  ASSERT_TRUE(g_real_create_directory(root.At("target").c_str(), &attributes));
+  ASSERT_TRUE(g_real_create_directory(Wide(root.At("target")).c_str(), &attributes));
   LocalFree(open_to_all);
   nxtest::WriteWholeFile(root.At("target\\theirs.txt"), "theirs");
 }
@@ -615,7 +616,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HoldProtectedFolderTest, AnOwnerTheSystemRefusesFailsTheCommandAndHoldsNothing) {
   DriveRootFolder root;
   const std::string folder = root.At("Varnelweis");
-  ASSERT_TRUE(g_real_create_directory(folder.c_str(), nullptr));
+  ASSERT_TRUE(g_real_create_directory(Wide(folder).c_str(), nullptr));
   recording_.answer_security_with = ERROR_INVALID_OWNER;
 
   SetLastError(0);

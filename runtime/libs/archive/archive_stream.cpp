@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 
 namespace nx {
 namespace {
@@ -162,11 +163,12 @@ voidpf ZCALLBACK OpenArchive(voidpf source, const void* name, int mode) {
   if (!name || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
     return nullptr;
   auto* from = static_cast<ArchiveSource*>(source);
-  KernelHandle file = from && from->held_file
-                          ? DuplicateOf(from->held_file)
-                          : KernelHandle(CreateFileA(static_cast<const char*>(name), GENERIC_READ,
-                                                     FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+  KernelHandle file =
+      from && from->held_file
+          ? DuplicateOf(from->held_file)
+          : KernelHandle(CreateFileW(Wide(static_cast<const char*>(name)).c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                     nullptr));
   LARGE_INTEGER size;
   if (!file || !GetFileSizeEx(file.get(), &size)) return nullptr;
   auto* stream = new ArchiveStream(std::move(file), static_cast<std::uint64_t>(size.QuadPart));

@@ -1,4 +1,4 @@
-// minizip's file access over CreateFileA, read through a window of the file held in memory.
+// minizip's file access over CreateFileW, read through a window of the file held in memory.
 //
 // minizip reads an archive's headers field by field (a byte, a word or a dword a call) and seeks
 // back and forth between the central directory and each entry's local header; unbuffered, every

@@ -6,6 +6,7 @@
 
 #include "runtime/core/dbcs_text.h"
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/libs/archive/extraction_steps.h"
 #include "runtime/libs/archive/folder_tree.h"
 #include "runtime/libs/archive/zip_entry_fields.h"
@@ -63,14 +64,15 @@ ExtractionOutcome Extract(const char* archive, const char* destination,
       if (!PathExists(path) && !CreateFolders(path, &record)) return fail(kExtractFailed);
     } else {
       bool existed = PathExists(path);
+      const std::wstring wide_path = Wide(path);
       // A read-only copy from an earlier installation would refuse to be replaced.
-      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      SetFileAttributesW(wide_path.c_str(), FILE_ATTRIBUTE_NORMAL);
       DWORD code = ERROR_SUCCESS;
       if (!reader->UnpackEntry(i, path, &code)) {
         record.Fail(path, code);
         return fail(kExtractFailed);
       }
-      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      SetFileAttributesW(wide_path.c_str(), FILE_ATTRIBUTE_NORMAL);
       record.written.push_back({path, false, !existed});
     }
     context->current = i;

@@ -4,15 +4,16 @@
 
 #include "runtime/core/dbcs_text.h"
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/libs/archive/folder_tree.h"
 
 namespace nx {
 namespace {
 
 std::string FullPath(const std::string& path) {
-  char full[MAX_PATH * 2];
-  DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-  return n > 0 && n < sizeof full ? std::string(full, n) : std::string();
+  wchar_t full[MAX_PATH * 2];
+  DWORD n = GetFullPathNameW(Wide(path).c_str(), MAX_PATH * 2, full, nullptr);
+  return n > 0 && n < MAX_PATH * 2 ? Narrow(std::wstring_view(full, n)) : std::string();
 }
 
 }  // namespace
@@ -28,8 +29,8 @@ void Report(ExtractionContext* context) {
 DWORD CheckLooksLikeZip(const char* archive, HANDLE held_file) {
   KernelHandle opened;
   if (!held_file) {
-    opened.Reset(CreateFileA(archive, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    opened.Reset(CreateFileW(Wide(archive).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!opened.Valid()) return GetLastError();
   }
   HANDLE file = held_file ? held_file : opened.get();
@@ -71,14 +72,15 @@ std::optional<std::uint32_t> CountEntries(ZipReader& reader) {
 std::string EntryPath(const std::string& destination, const char* name) {
   std::string path = destination;
   if (!EndsWithBackslash(path)) path += '\\';
-  for (std::size_t i = 0; name[i]; ++i) {
-    char c = name[i];
-    if (IsLeadByte(static_cast<unsigned char>(c)) && name[i + 1]) {
-      path += c;
-      path += name[++i];
-      continue;
+  // Character by character: a byte of a longer character is never a separator.
+  const std::string_view text(name);
+  for (std::size_t i = 0, n = 0; i < text.size(); i += n) {
+    n = CharacterLength(text, i);
+    if (n == 1 && text[i] == '/') {
+      path += '\\';
+    } else {
+      path.append(text, i, n);
     }
-    path += c == '/' ? '\\' : c;
   }
   return path;
 }

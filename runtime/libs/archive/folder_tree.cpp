@@ -3,11 +3,12 @@
 #include <windows.h>
 
 #include "runtime/core/dbcs_text.h"
+#include "runtime/core/wide_text.h"
 
 namespace nx {
 
 bool PathExists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool EndsWithBackslash(std::string_view path) {
@@ -21,15 +22,14 @@ bool CreateFolderTree(std::string path) {
 
 bool CreateFolderTree(std::string path, FolderTreeReport* report) {
   if (!EndsWithBackslash(path)) path += '\\';
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
-      ++i;  // the second byte belongs to this character, whatever its value
-      continue;
-    }
-    if (path[i] != '\\') continue;
+  // Character by character: a byte of a longer character is never a separator, whatever its
+  // value.
+  for (std::size_t i = 0, n = 0; i < path.size(); i += n) {
+    n = CharacterLength(path, i);
+    if (n != 1 || path[i] != '\\') continue;
     std::string prefix = path.substr(0, i + 1);
     if (PathExists(prefix)) continue;
-    if (!CreateDirectoryA(prefix.c_str(), nullptr)) {
+    if (!CreateDirectoryW(Wide(prefix).c_str(), nullptr)) {
       if (report) {
         report->error_code = GetLastError();
         report->failed_level = prefix;

@@ -10,14 +10,14 @@ namespace nx {
 // True when the path names an existing file or folder.
 bool PathExists(const std::string& path);
 
-// Whether the last character of `path` is a backslash of its own (not the second byte of a
-// double-byte character).
+// Whether the last character of `path` is a backslash of its own (not a byte of a longer
+// character).
 bool EndsWithBackslash(std::string_view path);
 
 // Creates every missing folder of `path`: a backslash is appended when the path does not end
 // with one; then each prefix up to and including a backslash character is tested and, when
-// missing, created. Double-byte characters are never split, so a second byte 0x5C is no
-// separator. False at the first folder that cannot be created.
+// missing, created. Characters are never split, so a second byte 0x5C is no separator. False
+// at the first folder that cannot be created.
 bool CreateFolderTree(std::string path);
 
 // What CreateFolderTree did: the levels it created, in order, and where and why it stopped.

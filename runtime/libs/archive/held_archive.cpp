@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/core/file_by_handle.h"
+#include "runtime/core/wide_text.h"
 
 namespace nx {
 namespace {
@@ -35,7 +36,7 @@ bool HeldArchive::Write(const std::string& path, const std::uint8_t* bytes, std:
   if (DWORD code = RemovePlainFile(path); code != ERROR_SUCCESS) return fail(code);
   // A new name, created here: if anything was put under it since, this fails rather than
   // write through it. Others may read the file; nobody may write, rename or delete it.
-  KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+  KernelHandle file(CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                                 FILE_SHARE_READ, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file) return fail(GetLastError());

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "runtime/core/dbcs_text.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/libs/archive/extraction_steps.h"
 #include "runtime/libs/archive/folder_tree.h"
 #include "runtime/libs/archive/held_archive.h"
@@ -33,12 +34,10 @@ DWORD CheckNoLinkOnPath(const std::string& destination, const std::string& path,
   std::string base = destination;
   if (!EndsWithBackslash(base)) base += '\\';
   // The folders only: a file itself is looked at when it is checked to be replaceable.
-  for (std::size_t i = base.size(); i < path.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
-      ++i;  // the second byte belongs to this character, whatever its value
-      continue;
-    }
-    if (path[i] != '\\') continue;
+  // Character by character: a byte of a longer character is never a separator.
+  for (std::size_t i = base.size(), n = 0; i < path.size(); i += n) {
+    n = CharacterLength(path, i);
+    if (n != 1 || path[i] != '\\') continue;
     std::string level = path.substr(0, i);
     // The entries share their folders: each level is looked at once.
     if (!checked->insert(level).second) continue;
@@ -71,7 +70,7 @@ DWORD MoveToFreshName(const std::string& from, const std::string& target, const 
                       std::string* to) {
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
     std::string name = NameBeside(target, kind, attempt);
-    if (MoveFileExA(from.c_str(), name.c_str(), 0)) {
+    if (MoveFileExW(Wide(from).c_str(), Wide(name).c_str(), 0)) {
       *to = std::move(name);
       return ERROR_SUCCESS;
     }
@@ -82,8 +81,9 @@ DWORD MoveToFreshName(const std::string& from, const std::string& target, const 
 }
 
 bool RemoveFile(const std::string& path) {
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  return DeleteFileA(path.c_str()) != FALSE;
+  const std::wstring wide = Wide(path);
+  SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+  return DeleteFileW(wide.c_str()) != FALSE;
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ DWORD StagedUnpack::CheckTargets(ZipReader& reader, const std::string& folder,
       return code;
     *failed = path;
     if (info.attributes & kEntryDirectory) {
-      DWORD attributes = GetFileAttributesA(path.c_str());
+      DWORD attributes = GetFileAttributesW(Wide(path).c_str());
       if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return ERROR_DIRECTORY;  // a file of the user's by the name of a folder
     } else if (DWORD code = CheckReplaceable(path); code != ERROR_SUCCESS) {
@@ -147,7 +147,7 @@ bool StagedUnpack::StageEntries(ZipReader& reader, const std::string& folder,
         return false;
       }
       // The entry's read-only bit would stop a later install from replacing the file.
-      SetFileAttributesA(item.staged.c_str(), FILE_ATTRIBUTE_NORMAL);
+      SetFileAttributesW(Wide(item.staged).c_str(), FILE_ATTRIBUTE_NORMAL);
       placed_.push_back(std::move(item));
     }
     context->current = i;
@@ -172,7 +172,7 @@ bool StagedUnpack::PlaceStaged(UnpackRecord* record) {
       }
     }
     // Nothing may stand under the name now: a rename that would replace something fails.
-    if (!MoveFileExA(item.staged.c_str(), item.target.c_str(), 0)) {
+    if (!MoveFileExW(Wide(item.staged).c_str(), Wide(item.target).c_str(), 0)) {
       record->Fail(item.target, GetLastError());
       return false;
     }
@@ -250,7 +250,7 @@ std::int32_t StagedUnpack::Commit() {
   for (const Placed& item : placed_) {
     if (item.aside.empty() || RemoveFile(item.aside)) continue;
     // Still open somewhere (an old program's image): it goes when Windows next starts.
-    if (!MoveFileExA(item.aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) ++left;
+    if (!MoveFileExW(Wide(item.aside).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) ++left;
   }
   Forget();
   return left;
@@ -263,19 +263,18 @@ std::int32_t StagedUnpack::RollBack() {
     if (it->in_place) {
       // The old file takes its name back in one rename, over the new one; a new file that had
       // no old one before it is removed.
-      bool back = it->aside.empty()
-                      ? RemoveFile(it->target)
-                      : MoveFileExA(it->aside.c_str(), it->target.c_str(),
-                                    MOVEFILE_REPLACE_EXISTING) != FALSE;
+      bool back = it->aside.empty() ? RemoveFile(it->target)
+                                    : MoveFileExW(Wide(it->aside).c_str(), Wide(it->target).c_str(),
+                                                  MOVEFILE_REPLACE_EXISTING) != FALSE;
       if (!back) ++left;
     } else if (!it->aside.empty()) {
       // Moved aside, the new one not yet in its place.
-      if (!MoveFileExA(it->aside.c_str(), it->target.c_str(), 0)) ++left;
+      if (!MoveFileExW(Wide(it->aside).c_str(), Wide(it->target).c_str(), 0)) ++left;
     }
   }
   // Deepest first: each is empty by the time it is removed, unless it holds something else.
   for (auto it = created_folders_.rbegin(); it != created_folders_.rend(); ++it) {
-    if (!RemoveDirectoryA(it->c_str())) ++left;
+    if (!RemoveDirectoryW(Wide(*it).c_str())) ++left;
   }
   Forget();
   return left;

@@ -1,6 +1,7 @@
 #include "runtime/libs/archive/zip_entry_fields.h"
 
 #include "runtime/core/dbcs_text.h"
+#include "runtime/core/gb18030.h"
 
 namespace nx {
 
@@ -81,16 +82,12 @@ bool IsSafeEntryName(std::string_view name) {
   if (name[0] == '/' || name[0] == '\\') return false;
   if (name.size() >= 2 && name[1] == ':') return false;
   std::size_t start = 0;
-  for (std::size_t i = 0; i <= name.size();) {
-    if (i < name.size() && IsLeadByte(static_cast<unsigned char>(name[i])) && i + 1 < name.size()) {
-      i += 2;
-      continue;
-    }
-    if (i == name.size() || name[i] == '/' || name[i] == '\\') {
+  for (std::size_t i = 0, n = 0; i <= name.size(); i += n) {
+    n = i < name.size() ? CharacterLength(name, i) : 1;
+    if (i == name.size() || (n == 1 && (name[i] == '/' || name[i] == '\\'))) {
       if (IsParentComponent(name.substr(start, i - start))) return false;
       start = i + 1;
     }
-    ++i;
   }
   return true;
 }

@@ -35,7 +35,8 @@ std::optional<UnixTimes> FindUnixTimes(std::span<const std::uint8_t> extra);
 // is absolute ("/" or "\" first, which after the destination prefix would name a network path
 // when the destination is empty), carries a drive (a colon as its second character), or has a
 // ".." component (also in the spellings Windows folds into "..": dots followed by dots or
-// spaces). Separators are "/" and "\", found character by character in code page 936.
+// spaces). Separators are "/" and "\", found character by character (GB18030, as the names are
+// the program's texts).
 bool IsSafeEntryName(std::string_view name);
 
 }  // namespace nx

@@ -9,6 +9,7 @@
 
 #include "runtime/core/dbcs_text.h"
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/libs/archive/archive_stream.h"
 #include "runtime/libs/archive/entry_decoder.h"
 #include "runtime/libs/archive/zip_entry_fields.h"
@@ -68,9 +69,10 @@ std::unique_ptr<ZipReader> ZipReader::Open(const char* path, HANDLE held_file) {
   unzFile file = unzOpen2_64(path, &functions);
   if (!file) return nullptr;
   ArchiveStream* stream = source.opened;
-  char current[MAX_PATH + 1] = {};
-  DWORD n = GetCurrentDirectoryA(sizeof current, current);
-  std::string base = n > 0 && n < sizeof current ? std::string(current, n) : std::string();
+  wchar_t current[MAX_PATH + 1] = {};
+  DWORD n = GetCurrentDirectoryW(MAX_PATH + 1, current);
+  std::string base =
+      n > 0 && n < MAX_PATH + 1 ? Narrow(std::wstring_view(current, n)) : std::string();
   if (!base.empty() && FindLastSeparator(base, '\\') + 1 != base.size()) base += '\\';
   return std::unique_ptr<ZipReader>(new ZipReader(file, stream, std::move(base)));
 }
@@ -161,13 +163,12 @@ void ZipReader::CreateRelativeFolders(const std::string& target) const {
   if (folder[0] == '/' || folder[0] == '\\') return;
   if (folder.size() >= 2 && folder[1] == ':') return;
   if (folder.find("..\\") != std::string::npos || folder.find("../") != std::string::npos) return;
-  for (std::size_t i = 0; i <= folder.size(); ++i) {
-    if (i < folder.size() && IsLeadByte(static_cast<unsigned char>(folder[i]))) {
-      ++i;
-      continue;
-    }
-    if (i == folder.size() || folder[i] == '/' || folder[i] == '\\') {
-      CreateDirectoryA((base_ + folder.substr(0, i)).c_str(), nullptr);  // an existing one is fine
+  // Character by character: a byte of a longer character is never a separator.
+  for (std::size_t i = 0, n = 0; i <= folder.size(); i += n) {
+    n = i < folder.size() ? CharacterLength(folder, i) : 1;
+    if (i == folder.size() || (n == 1 && (folder[i] == '/' || folder[i] == '\\'))) {
+      // An existing one is fine.
+      CreateDirectoryW(Wide(base_ + folder.substr(0, i)).c_str(), nullptr);
     }
   }
 }
@@ -189,8 +190,10 @@ DWORD ZipReader::UnpackEntryOrError(std::uint32_t index, const std::string& targ
   CreateRelativeFolders(target);
   // A fresh name is created as a file of its own: whatever stands there already, a link
   // among them, makes it fail instead of being written through.
-  KernelHandle out(CreateFileA(
-      target.c_str(), GENERIC_WRITE, 0, nullptr,
+  // The entry's name is the archive's text: it becomes UTF-16 only here, where the file is made.
+  const std::wstring wide_target = Wide(target);
+  KernelHandle out(CreateFileW(
+      wide_target.c_str(), GENERIC_WRITE, 0, nullptr,
       how == NewFile::kFreshName ? CREATE_NEW : CREATE_ALWAYS,
       info.attributes | (how == NewFile::kFreshName ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr));
   if (!out.Valid()) return GetLastError();
@@ -257,8 +260,8 @@ DWORD ZipReader::UnpackEntryOrError(std::uint32_t index, const std::string& targ
   }
   if (!out.Close() && code == ERROR_SUCCESS) code = GetLastError();
   if (code != ERROR_SUCCESS) {
-    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);  // the entry's read-only bit
-    DeleteFileA(target.c_str());
+    SetFileAttributesW(wide_target.c_str(), FILE_ATTRIBUTE_NORMAL);  // the entry's read-only bit
+    DeleteFileW(wide_target.c_str());
   }
   return code;
 }

@@ -1,6 +1,6 @@
 // The zip reader of the archive unit: opens a ZIP file by name, answers the entry info of an
 // entry index (central-directory order) and unpacks one entry to a file. Built on minizip's
-// unzip interface, reading the archive through CreateFileA.
+// unzip interface, reading the archive through CreateFileW (the name is the program's text).
 #pragma once
 
 #include <windows.h>

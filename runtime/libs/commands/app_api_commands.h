@@ -16,8 +16,8 @@ void CmdEndProcess(ArgSlot* result, std::int32_t count, ArgSlot* args);
 //  wait in milliseconds: integer, optional, 5000 when omitted) -> int. Ends every running
 // process (the calling process excepted) whose program file is one of those files and waits, at
 // most the given time in all, until they have ended. A process's program file is the full path
-// of its image (QueryFullProcessImageNameA), compared with each given path without regard to
-// the case of ASCII letters (double-byte characters compare exactly), both taken in their full,
+// of its image (QueryFullProcessImageNameW), compared with each given path without regard to
+// the case of ASCII letters (other characters compare exactly), both taken in their full,
 // long form ("/" as "\", "." and ".." resolved, "PROGRA~1" as "Program Files"). A program of the
 // same name run from another folder is not ended; neither is a process whose image cannot be
 // read. An entry that is not a full path ("X:\..." or "\\server\...") names nothing.

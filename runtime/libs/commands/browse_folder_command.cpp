@@ -3,11 +3,14 @@
 
 #include <shlobj.h>
 
+#include <string>
+
 #include "runtime/core/system_function.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/libs/arguments.h"
-#include "runtime/libs/library_service.h"
 #include "runtime/libs/commands/os_ui_commands.h"
 #include "runtime/libs/commands/window_freeze.h"
+#include "runtime/libs/library_service.h"
 
 namespace nx {
 namespace {
@@ -30,17 +33,19 @@ void CmdBrowseForFolder(ArgSlot* result, std::int32_t count, ArgSlot* args) {
   const LibraryService& service = ServiceOf(kLibOsUi);
   const ArgSlot& include_files = ArgAt(count, args, 1);
 
-  char display_name[MAX_PATH] = {};
-  BROWSEINFOA info = {};
+  wchar_t display_name[MAX_PATH] = {};
+  const char* title = ArgAt(count, args, 0).AsText();
+  const std::wstring title_text = Wide(title);
+  BROWSEINFOW info = {};
   info.pidlRoot = nullptr;  // the whole shell namespace
   info.pszDisplayName = display_name;
-  info.lpszTitle = ArgAt(count, args, 0).AsText();
+  info.lpszTitle = title ? title_text.c_str() : nullptr;
   info.ulFlags = BIF_EDITBOX;
   if (include_files.Given() && include_files.low != 0) info.ulFlags |= BIF_BROWSEINCLUDEFILES;
 
-  auto browse = SystemFunction<decltype(&SHBrowseForFolderA)>("shell32.dll", "SHBrowseForFolderA");
+  auto browse = SystemFunction<decltype(&SHBrowseForFolderW)>("shell32.dll", "SHBrowseForFolderW");
   auto path_of =
-      SystemFunction<decltype(&SHGetPathFromIDListA)>("shell32.dll", "SHGetPathFromIDListA");
+      SystemFunction<decltype(&SHGetPathFromIDListW)>("shell32.dll", "SHGetPathFromIDListW");
   if (!browse || !path_of) return;  // no shell: nothing can be chosen
 
   LPITEMIDLIST chosen;
@@ -51,10 +56,10 @@ void CmdBrowseForFolder(ArgSlot* result, std::int32_t count, ArgSlot* args) {
   }
   if (!chosen) return;  // cancelled
 
-  // SHGetPathFromIDListA writes at most MAX_PATH bytes; a virtual folder has no path.
-  char path[MAX_PATH] = {};
+  // SHGetPathFromIDListW writes at most MAX_PATH characters; a virtual folder has no path.
+  wchar_t path[MAX_PATH] = {};
   if (path_of(chosen, path) && path[0] != 0) {
-    result->low = reinterpret_cast<Word>(service.NewText(path));
+    result->low = reinterpret_cast<Word>(service.NewText(Narrow(path)));
   }
   FreeItemList(chosen);
 }

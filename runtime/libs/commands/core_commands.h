@@ -46,8 +46,8 @@ void CmdHoldProtectedFolder(ArgSlot* result, std::int32_t count, ArgSlot* args);
 // error ERROR_INVALID_FUNCTION).
 void CmdReleaseHeldFolder(ArgSlot* result, std::int32_t count, ArgSlot* args);
 // (root key code: int, as CmdWriteRegistryValue's; key path: text) -> logical. Records, in the
-// library, whether the key exists and every value it holds (name, type, bytes, as the A
-// functions read them: texts in the ANSI code page). One backup at a time: any call discards
+// library, whether the key exists and every value it holds (name, type, bytes, as the registry
+// keeps them: texts in UTF-16, whatever the code page). One backup at a time: any call discards
 // the one before, even when it fails. False when the key exists but cannot be read; the
 // thread's last error then holds the registry's reason (ERROR_ACCESS_DENIED, ...).
 void CmdBackUpRegistryKey(ArgSlot* result, std::int32_t count, ArgSlot* args);

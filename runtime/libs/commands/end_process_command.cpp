@@ -7,6 +7,7 @@
 
 #include "runtime/core/dbcs_text.h"
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/libs/arguments.h"
 #include "runtime/libs/commands/app_api_commands.h"
 #include "runtime/libs/library_service.h"
@@ -15,7 +16,7 @@ namespace nx {
 namespace {
 
 #if defined(__i386__)
-static_assert(sizeof(PROCESSENTRY32) == 296);
+static_assert(sizeof(PROCESSENTRY32W) == 556);
 #endif
 
 // The first process (in the system's snapshot order) whose executable file name equals
@@ -23,18 +24,18 @@ static_assert(sizeof(PROCESSENTRY32) == 296);
 DWORD FirstProcessNamed(const char* name) {
   KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot.Valid()) return 0;
-  PROCESSENTRY32 entry = {};
+  PROCESSENTRY32W entry = {};
   entry.dwSize = sizeof entry;
-  for (BOOL more = Process32First(snapshot.get(), &entry); more;
-       more = Process32Next(snapshot.get(), &entry)) {
-    if (EqualsIgnoreCase(entry.szExeFile, name)) return entry.th32ProcessID;
+  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
+       more = Process32NextW(snapshot.get(), &entry)) {
+    if (EqualsIgnoreCase(Narrow(entry.szExeFile), name)) return entry.th32ProcessID;
   }
   return 0;
 }
 
 // A top-level window's title takes precedence over executable names.
 DWORD ProcessOf(const char* designation) {
-  if (HWND window = FindWindowA(nullptr, designation)) {
+  if (HWND window = FindWindowW(nullptr, Wide(designation).c_str())) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     return process;

@@ -11,6 +11,7 @@
 
 #include "runtime/core/dbcs_text.h"
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/libs/arguments.h"
 #include "runtime/libs/commands/app_api_commands.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 constexpr DWORD kDefaultWaitMs = 5000;
 
-// Room for the longest path the ANSI functions hand out, in double-byte characters.
+// Room for the paths the system hands out, in UTF-16 units.
 constexpr DWORD kPathRoom = MAX_PATH * 4;
 
 // The entries of a "|"-separated list ("|" cannot stand in a path), empty ones left out.
@@ -61,9 +62,9 @@ std::string_view FileNameOf(std::string_view path) {
 
 // A path with "." and ".." resolved and "/" turned into "\" (no look at the file system).
 std::string FullPath(const std::string& path) {
-  char full[kPathRoom];
-  DWORD n = GetFullPathNameA(path.c_str(), kPathRoom, full, nullptr);
-  return n > 0 && n < kPathRoom ? std::string(full, n) : path;
+  wchar_t full[kPathRoom];
+  DWORD n = GetFullPathNameW(Wide(path).c_str(), kPathRoom, full, nullptr);
+  return n > 0 && n < kPathRoom ? Narrow(std::wstring_view(full, n)) : path;
 }
 
 // The same, and, for a file that exists, short 8.3 components in their long form ("PROGRA~1" is
@@ -71,9 +72,9 @@ std::string FullPath(const std::string& path) {
 // takes a look at every level of the path.
 std::string Comparable(const std::string& path) {
   std::string result = FullPath(path);
-  char longer[kPathRoom];
-  DWORD n = GetLongPathNameA(result.c_str(), longer, kPathRoom);
-  if (n > 0 && n < kPathRoom) result.assign(longer, n);
+  wchar_t longer[kPathRoom];
+  DWORD n = GetLongPathNameW(Wide(result).c_str(), longer, kPathRoom);
+  if (n > 0 && n < kPathRoom) result = Narrow(std::wstring_view(longer, n));
   return result;
 }
 
@@ -99,7 +100,7 @@ std::vector<Target> TargetsOf(std::string_view list) {
   return targets;
 }
 
-bool NamedAsAnyOf(const char* file, const std::vector<Target>& targets) {
+bool NamedAsAnyOf(const std::string& file, const std::vector<Target>& targets) {
   for (const Target& target : targets) {
     if (EqualsIgnoreCase(file, target.name)) return true;
   }
@@ -108,11 +109,11 @@ bool NamedAsAnyOf(const char* file, const std::vector<Target>& targets) {
 
 // The full path of the process's program file, or "" when it cannot be read.
 std::string ImageOf(HANDLE process) {
-  char image[kPathRoom];
+  wchar_t image[kPathRoom];
   DWORD size = kPathRoom;
-  if (!QueryFullProcessImageNameA(process, 0, image, &size) || size == 0 || size >= kPathRoom)
+  if (!QueryFullProcessImageNameW(process, 0, image, &size) || size == 0 || size >= kPathRoom)
     return std::string();
-  return std::string(image, size);
+  return Narrow(std::wstring_view(image, size));
 }
 
 // Whether the process runs from one of the target files. A process whose image cannot be read
@@ -147,13 +148,13 @@ Running RunningFrom(const std::vector<Target>& targets) {
   Running running;
   KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot.Valid()) return running;
-  PROCESSENTRY32 entry = {};
+  PROCESSENTRY32W entry = {};
   entry.dwSize = sizeof entry;
   const DWORD self = GetCurrentProcessId();
   constexpr DWORD kLook = PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE;
-  for (BOOL more = Process32First(snapshot.get(), &entry); more;
-       more = Process32Next(snapshot.get(), &entry)) {
-    if (entry.th32ProcessID == self || !NamedAsAnyOf(entry.szExeFile, targets)) continue;
+  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
+       more = Process32NextW(snapshot.get(), &entry)) {
+    if (entry.th32ProcessID == self || !NamedAsAnyOf(Narrow(entry.szExeFile), targets)) continue;
     const DWORD id = entry.th32ProcessID;
     KernelHandle process(OpenProcess(kLook | PROCESS_TERMINATE, FALSE, id));
     const bool endable = process.Valid();

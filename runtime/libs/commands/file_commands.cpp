@@ -3,6 +3,7 @@
 
 #include "runtime/core/file_by_handle.h"
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/libs/arguments.h"
 #include "runtime/libs/commands/core_commands.h"
 
@@ -36,7 +37,7 @@ void CmdWriteFile(ArgSlot* result, std::int32_t count, ArgSlot* args) {
   // run elevated, writing into folders (the temporary one) that others can plant names in; a
   // link under the name fails the write.
   if (RemovePlainFile(path) != ERROR_SUCCESS) return;
-  KernelHandle file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  KernelHandle file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file.Valid()) return;
   for (std::int32_t i = 1; i < count; ++i) {
@@ -55,7 +56,7 @@ void CmdWriteFile(ArgSlot* result, std::int32_t count, ArgSlot* args) {
 }
 
 void CmdDeleteFile(ArgSlot* result, std::int32_t count, ArgSlot* args) {
-  result->low = DeleteFileA(TextOrEmpty(ArgAt(count, args, 0))) ? 1 : 0;
+  result->low = DeleteFileW(Wide(TextOrEmpty(ArgAt(count, args, 0))).c_str()) ? 1 : 0;
   result->kind = kKindLogical;
 }
 

@@ -5,6 +5,7 @@
 
 #include "runtime/core/service.h"
 #include "runtime/core/value_text.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/core/wnd.h"
 #include "runtime/libs/arguments.h"
 #include "runtime/libs/commands/core_commands.h"
@@ -57,8 +58,9 @@ void CmdMessageBox(ArgSlot* result, std::int32_t count, ArgSlot* args) {
   if (!(style & MB_SYSTEMMODAL)) style |= MB_TASKMODAL;
   const ArgSlot& caption = ArgAt(count, args, 2);
   HWND owner = count >= 4 ? OwnerWindow(args[3]) : nullptr;
-  int button = MessageBoxA(owner, text.c_str(),
-                           caption.Given() ? TextOrEmpty(caption) : kDefaultCaption, style);
+  int button =
+      MessageBoxW(owner, Wide(text).c_str(),
+                  Wide(caption.Given() ? TextOrEmpty(caption) : kDefaultCaption).c_str(), style);
   result->low = static_cast<std::uint32_t>(ButtonCode(button));
   result->kind = kKindInt;
 }

@@ -11,6 +11,7 @@
 
 #include "runtime/core/dbcs_text.h"
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/libs/arguments.h"
 #include "runtime/libs/commands/core_commands.h"
 
@@ -82,7 +83,7 @@ class ProtectedDescriptor {
 // The path without closing backslashes (a drive's root keeps its own). A name with one leads
 // through a link to what it points to (Wine shows the target's attributes for "link\"), and a
 // file's name with one names nothing; without it the link and the file are seen for what they
-// are. A closing 0x5C that is the second byte of a double-byte character stays.
+// are. A closing 0x5C that is a byte of a longer character stays.
 std::string WithoutClosingSeparators(std::string_view path) {
   while (path.size() > 3 && FindLastSeparator(path, '\\') == path.size() - 1) {
     path.remove_suffix(1);
@@ -91,9 +92,9 @@ std::string WithoutClosingSeparators(std::string_view path) {
 }
 
 KernelHandle OpenFolder(const char* path) {
-  return KernelHandle(CreateFileA(path, kHeldRights, kHeldSharing, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                  nullptr));
+  return KernelHandle(
+      CreateFileW(Wide(path).c_str(), kHeldRights, kHeldSharing, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
 // Opens the folder at `path`, creating it with `protection` when nothing is there.
@@ -107,7 +108,7 @@ DWORD OpenOrCreate(const char* path, ProtectedDescriptor& protection, KernelHand
   // Created with the descriptor itself, so that the folder is never, even for a moment, open to
   // whoever may write the folder above.
   SECURITY_ATTRIBUTES attributes = {sizeof attributes, protection.Descriptor(), FALSE};
-  if (CreateDirectoryA(path, &attributes)) {
+  if (CreateDirectoryW(Wide(path).c_str(), &attributes)) {
     *folder = OpenFolder(path);
     return folder->Valid() ? ERROR_SUCCESS : GetLastError();
   }
@@ -130,7 +131,7 @@ DWORD CheckIsPlainFolder(const char* path, HANDLE folder) {
   // Windows opens a link itself when asked for the link; Wine opens a host link's target even
   // then, and only the name still shows the link. Either way the handle is then not of a
   // folder the caller may protect: protecting it would change whatever the link points to.
-  DWORD named = GetFileAttributesA(path);
+  DWORD named = GetFileAttributesW(Wide(path).c_str());
   if (named == INVALID_FILE_ATTRIBUTES) return GetLastError();
   if ((info.dwFileAttributes | named) & FILE_ATTRIBUTE_REPARSE_POINT) return ERROR_CANT_ACCESS_FILE;
   if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return ERROR_DIRECTORY;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/libs/arguments.h"
 #include "runtime/libs/commands/core_commands.h"
 #include "runtime/libs/commands/registry_root.h"
@@ -15,16 +16,18 @@
 namespace nx {
 namespace {
 
+// Names and data as the registry keeps them (UTF-16 texts), never through a code page: what
+// comes back is what was there, whatever characters it holds.
 struct SavedValue {
-  std::string name;  // "" is the key's default value
+  std::wstring name;  // L"" is the key's default value
   DWORD type;
-  std::string data;  // the bytes as the A functions give them
+  std::string data;  // the bytes as the W functions give them
 };
 
 struct KeyBackup {
   bool taken = false;
   HKEY root = nullptr;
-  std::string path;
+  std::wstring path;
   bool existed = false;
   std::vector<SavedValue> values;
 };
@@ -34,62 +37,60 @@ KeyBackup& LastBackup() {
   return backup;
 }
 
-// A value's name holds at most 16,383 characters; in the ANSI code page each may take two
-// bytes. (RegQueryInfoKeyA counts the longest name in characters, not bytes, so its figure
-// cannot size the buffer.)
-constexpr DWORD kNameBytes = 2 * 16383 + 1;
+// A value's name holds at most 16,383 characters, and its terminator.
+constexpr DWORD kNameRoom = 16383 + 1;
 
 // Every value of `key`, in the registry's order. ERROR_SUCCESS or the registry's reason.
 LONG ReadValues(HKEY key, std::vector<SavedValue>* values) {
   DWORD longest_data = 0;
-  LONG status = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 nullptr, nullptr, &longest_data, nullptr, nullptr);
+  LONG status = RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, &longest_data, nullptr, nullptr);
   if (status != ERROR_SUCCESS) return status;
-  std::string name(kNameBytes, '\0');
+  std::wstring name(kNameRoom, L'\0');
   std::string data(longest_data, '\0');
   for (DWORD index = 0;;) {
-    DWORD name_size = kNameBytes;
+    DWORD name_size = kNameRoom;
     DWORD data_size = static_cast<DWORD>(data.size());
     DWORD type = REG_NONE;
-    status = RegEnumValueA(key, index, name.data(), &name_size, nullptr, &type,
+    status = RegEnumValueW(key, index, name.data(), &name_size, nullptr, &type,
                            reinterpret_cast<BYTE*>(data.data()), &data_size);
     if (status == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
     if (status == ERROR_MORE_DATA) {
-      // The value grew since the key was asked, or its text is longer in the ANSI code page
-      // than the count said: the same index again with room for it.
+      // The value grew since the key was asked: the same index again with room for it.
       data.resize(std::max<std::size_t>(data_size, data.size() * 2 + 64));
       continue;
     }
     if (status != ERROR_SUCCESS) return status;
-    values->push_back({std::string(name.data(), name_size), type, std::string(data.data(), data_size)});
+    values->push_back(
+        {std::wstring(name.data(), name_size), type, std::string(data.data(), data_size)});
     ++index;
   }
 }
 
 // The names of the values `key` holds now.
-LONG ReadValueNames(HKEY key, std::vector<std::string>* names) {
-  std::string name(kNameBytes, '\0');
+LONG ReadValueNames(HKEY key, std::vector<std::wstring>* names) {
+  std::wstring name(kNameRoom, L'\0');
   for (DWORD index = 0;; ++index) {
-    DWORD name_size = kNameBytes;
+    DWORD name_size = kNameRoom;
     LONG status =
-        RegEnumValueA(key, index, name.data(), &name_size, nullptr, nullptr, nullptr, nullptr);
+        RegEnumValueW(key, index, name.data(), &name_size, nullptr, nullptr, nullptr, nullptr);
     if (status == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
     if (status != ERROR_SUCCESS) return status;
     names->emplace_back(name.data(), name_size);
   }
 }
 
-// Deletes every value of `key` whose name is not, byte for byte, one of `kept`'s. A value
+// Deletes every value of `key` whose name is not, unit for unit, one of `kept`'s. A value
 // whose name differs from a kept one only in case goes too: the kept one is written back under
 // its own spelling. ERROR_SUCCESS or the first failure; the rest is still tried.
 LONG DeleteValuesExcept(HKEY key, const std::vector<SavedValue>& kept) {
-  std::vector<std::string> names;
+  std::vector<std::wstring> names;
   LONG first_failure = ReadValueNames(key, &names);
-  for (const std::string& name : names) {
+  for (const std::wstring& name : names) {
     bool keep = std::any_of(kept.begin(), kept.end(),
                             [&](const SavedValue& value) { return value.name == name; });
     if (keep) continue;
-    LONG status = RegDeleteValueA(key, name.c_str());
+    LONG status = RegDeleteValueW(key, name.c_str());
     if (status != ERROR_SUCCESS && first_failure == ERROR_SUCCESS) first_failure = status;
   }
   return first_failure;
@@ -99,13 +100,13 @@ LONG DeleteValuesExcept(HKEY key, const std::vector<SavedValue>& kept) {
 LONG PutBack(const KeyBackup& backup) {
   RegistryKey key;
   // Created again if it was deleted since.
-  LONG status = RegCreateKeyExA(backup.root, backup.path.c_str(), 0, nullptr,
-                                REG_OPTION_NON_VOLATILE, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
-                                key.Receive(), nullptr);
+  LONG status =
+      RegCreateKeyExW(backup.root, backup.path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, key.Receive(), nullptr);
   if (status != ERROR_SUCCESS) return status;
   LONG first_failure = DeleteValuesExcept(key.get(), backup.values);
   for (const SavedValue& value : backup.values) {
-    status = RegSetValueExA(key.get(), value.name.c_str(), 0, value.type,
+    status = RegSetValueExW(key.get(), value.name.c_str(), 0, value.type,
                             reinterpret_cast<const BYTE*>(value.data.data()),
                             static_cast<DWORD>(value.data.size()));
     if (status != ERROR_SUCCESS && first_failure == ERROR_SUCCESS) first_failure = status;
@@ -116,17 +117,17 @@ LONG PutBack(const KeyBackup& backup) {
 // The key did not exist: it goes again.
 LONG RemoveKey(const KeyBackup& backup) {
   RegistryKey key;
-  LONG status = RegOpenKeyExA(backup.root, backup.path.c_str(), 0,
-                              KEY_QUERY_VALUE | KEY_SET_VALUE, key.Receive());
+  LONG status = RegOpenKeyExW(backup.root, backup.path.c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                              key.Receive());
   if (status == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;  // still absent
   if (status != ERROR_SUCCESS) return status;
   DWORD subkeys = 0;
-  status = RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+  status = RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
                             nullptr, nullptr, nullptr, nullptr, nullptr);
   if (status != ERROR_SUCCESS) return status;
   if (subkeys == 0) {
     key.Close();
-    status = RegDeleteKeyA(backup.root, backup.path.c_str());
+    status = RegDeleteKeyW(backup.root, backup.path.c_str());
     return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
   }
   // Sub-keys came from someone else (the install writes values only) and are not ours to
@@ -145,9 +146,9 @@ void CmdBackUpRegistryKey(ArgSlot* result, std::int32_t count, ArgSlot* args) {
   backup = KeyBackup();
   KeyBackup taken;
   taken.root = RegistryRoot(ArgAt(count, args, 0).AsInt());
-  taken.path = TextOrEmpty(ArgAt(count, args, 1));
+  taken.path = Wide(TextOrEmpty(ArgAt(count, args, 1)));
   RegistryKey key;
-  LONG status = RegOpenKeyExA(taken.root, taken.path.c_str(), 0, KEY_QUERY_VALUE, key.Receive());
+  LONG status = RegOpenKeyExW(taken.root, taken.path.c_str(), 0, KEY_QUERY_VALUE, key.Receive());
   if (status == ERROR_SUCCESS) {
     taken.existed = true;
     status = ReadValues(key.get(), &taken.values);

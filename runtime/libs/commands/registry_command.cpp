@@ -6,6 +6,7 @@
 
 #include "runtime/core/dbcs_text.h"
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/libs/arguments.h"
 #include "runtime/libs/commands/core_commands.h"
 #include "runtime/libs/commands/registry_root.h"
@@ -37,9 +38,11 @@ void CmdWriteRegistryValue(ArgSlot* result, std::int32_t count, ArgSlot* args) {
 
   // The registry functions return their reason instead of setting the thread's last error;
   // it is set here, so that a caller can tell the user why a value could not be written.
+  const std::wstring subkey = Wide(path.subkey);
+  const std::wstring name = Wide(path.name);
   RegistryKey key;
-  LONG status = RegOpenKeyExA(root, path.subkey.c_str(), 0, KEY_WRITE, key.Receive());
-  if (status != ERROR_SUCCESS) status = RegCreateKeyA(root, path.subkey.c_str(), key.Receive());
+  LONG status = RegOpenKeyExW(root, subkey.c_str(), 0, KEY_WRITE, key.Receive());
+  if (status != ERROR_SUCCESS) status = RegCreateKeyW(root, subkey.c_str(), key.Receive());
   if (status != ERROR_SUCCESS) {
     SetLastError(static_cast<DWORD>(status));
     return;
@@ -49,19 +52,20 @@ void CmdWriteRegistryValue(ArgSlot* result, std::int32_t count, ArgSlot* args) {
   if (IsNumericKind(value.kind)) {
     DWORD number = value.kind == kKindInt ? static_cast<DWORD>(value.low)
                                           : static_cast<DWORD>(ServiceOf(kLibCore).ToInt32(value));
-    status = RegSetValueExA(key.get(), path.name.c_str(), 0, REG_DWORD,
+    status = RegSetValueExW(key.get(), name.c_str(), 0, REG_DWORD,
                             reinterpret_cast<const BYTE*>(&number), sizeof number);
   } else if (value.kind == kKindText) {
-    std::string_view text = TextOrEmpty(value);
-    // The terminator is stored with the text.
-    status = RegSetValueExA(key.get(), path.name.c_str(), 0, REG_SZ,
-                            reinterpret_cast<const BYTE*>(text.data()),
-                            static_cast<DWORD>(text.size() + 1));
+    // Stored as UTF-16, so that it reads the same whatever the reader's code page; the
+    // terminator is stored with the text, and the size is in bytes.
+    const std::wstring text = Wide(TextOrEmpty(value));
+    status = RegSetValueExW(key.get(), name.c_str(), 0, REG_SZ,
+                            reinterpret_cast<const BYTE*>(text.c_str()),
+                            static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
   } else if (value.kind == kKindByteArray) {
     const void* block = value.AsPointer();
     std::int32_t n = ByteArrayCount(block);
     status =
-        RegSetValueExA(key.get(), path.name.c_str(), 0, REG_BINARY,
+        RegSetValueExW(key.get(), name.c_str(), 0, REG_BINARY,
                        n > 0 ? ByteArrayData(block) : nullptr, static_cast<DWORD>(n > 0 ? n : 0));
   } else {
     SetLastError(ERROR_INVALID_DATATYPE);

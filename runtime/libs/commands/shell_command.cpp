@@ -3,7 +3,10 @@
 
 #include <shellapi.h>
 
+#include <string>
+
 #include "runtime/core/system_function.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/libs/arguments.h"
 #include "runtime/libs/commands/os_ui_commands.h"
 
@@ -11,8 +14,8 @@ namespace nx {
 namespace {
 
 // Operation codes 1 to 5; anything else leaves the choice to the shell (its default verb).
-const char* Verb(const ArgSlot& operation) {
-  static const char* const kVerbs[] = {"edit", "explore", "find", "open", "print"};
+const wchar_t* Verb(const ArgSlot& operation) {
+  static const wchar_t* const kVerbs[] = {L"edit", L"explore", L"find", L"open", L"print"};
   std::int32_t code = operation.AsInt();
   return operation.Given() && code >= 1 && code <= 5 ? kVerbs[code - 1] : nullptr;
 }
@@ -65,15 +68,20 @@ void CmdRunShellVerb(ArgSlot* result, std::int32_t count, ArgSlot* args) {
   const ArgSlot& folder = ArgAt(count, args, 3);
   // The file goes to the shell as the file to act on, never as part of a command line, so
   // spaces or quotes in its path cannot turn into arguments. "" as folder: the current one.
-  auto shell_execute = SystemFunction<decltype(&ShellExecuteA)>("shell32.dll", "ShellExecuteA");
+  auto shell_execute = SystemFunction<decltype(&ShellExecuteW)>("shell32.dll", "ShellExecuteW");
   if (!shell_execute) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return;
   }
+  const std::wstring file = Wide(TextOrEmpty(ArgAt(count, args, 1)));
+  // A null text as parameters is no parameters at all, as an omitted one.
+  const bool has_parameters = parameters.Given() && parameters.AsText();
+  const std::wstring parameter_text = has_parameters ? Wide(parameters.AsText()) : std::wstring();
+  const std::wstring folder_text = folder.Given() ? Wide(TextOrEmpty(folder)) : std::wstring();
   auto started = reinterpret_cast<INT_PTR>(
-      shell_execute(nullptr, Verb(ArgAt(count, args, 0)), TextOrEmpty(ArgAt(count, args, 1)),
-                    parameters.Given() ? parameters.AsText() : nullptr,
-                    folder.Given() ? TextOrEmpty(folder) : "", ShowCommand(ArgAt(count, args, 4))));
+      shell_execute(nullptr, Verb(ArgAt(count, args, 0)), file.c_str(),
+                    has_parameters ? parameter_text.c_str() : nullptr, folder_text.c_str(),
+                    ShowCommand(ArgAt(count, args, 4))));
   // Set last, so that a caller reads the shell's reason and nothing that came after it.
   if (started > 32) {
     result->low = 1;

@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "runtime/libs/commands/archive_commands.h"
+#include "runtime/core/wide_text.h"
 #include "runtime/libs/archive/extraction.h"
+#include "runtime/libs/commands/archive_commands.h"
 #include "runtime/libs/library_service.h"
 
 namespace nx {
@@ -46,11 +47,12 @@ void CmdRemoveUnpacked(ArgSlot* result, std::int32_t /*count*/, ArgSlot* /*args*
     for (auto it = written.rbegin(); it != written.rend(); ++it) {
       if (it->folder != folders || !it->created) continue;
       bool removed;
+      const std::wstring path = Wide(it->path);
       if (folders) {
-        removed = RemoveDirectoryA(it->path.c_str()) != FALSE;
+        removed = RemoveDirectoryW(path.c_str()) != FALSE;
       } else {
-        SetFileAttributesA(it->path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        removed = DeleteFileA(it->path.c_str()) != FALSE;
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        removed = DeleteFileW(path.c_str()) != FALSE;
       }
       if (!removed) ++left;
     }

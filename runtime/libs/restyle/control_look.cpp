@@ -1,5 +1,8 @@
 // CmdSetControlLook: switching the restyled look on and off, attaching and detaching controls,
-// the creation hook, and the window procedure of restyled controls.
+// the creation hook, and the window procedure of restyled controls. The procedure goes into a
+// control's chain in the control's own character set: put into a Unicode control as an ANSI
+// procedure, it would pass every text of the control through the system's ANSI code page (and
+// put into an ANSI control as a Unicode one, it would turn the control into a Unicode one).
 #include "runtime/libs/restyle/control_look.h"
 
 #include <windows.h>
@@ -21,6 +24,24 @@ HHOOK g_hook = nullptr;
 
 LRESULT CALLBACK RestyleProc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
 
+// The procedure chain of a control in its own character set (RestyleRecord::unicode).
+WNDPROC ProcedureIn(HWND window, bool unicode) {
+  return reinterpret_cast<WNDPROC>(unicode ? GetWindowLongPtrW(window, GWLP_WNDPROC)
+                                           : GetWindowLongPtrA(window, GWLP_WNDPROC));
+}
+WNDPROC PutProcedure(HWND window, bool unicode, WNDPROC procedure) {
+  const auto value = reinterpret_cast<LONG_PTR>(procedure);
+  return reinterpret_cast<WNDPROC>(unicode ? SetWindowLongPtrW(window, GWLP_WNDPROC, value)
+                                           : SetWindowLongPtrA(window, GWLP_WNDPROC, value));
+}
+LRESULT CallPrevious(WNDPROC previous, bool unicode, HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+  return unicode ? CallWindowProcW(previous, window, msg, wp, lp)
+                 : CallWindowProcA(previous, window, msg, wp, lp);
+}
+LRESULT CallDefault(bool unicode, HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+  return unicode ? DefWindowProcW(window, msg, wp, lp) : DefWindowProcA(window, msg, wp, lp);
+}
+
 void Redraw(HWND window) {
   RedrawWindow(window, nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ERASENOW | RDW_FRAME);
@@ -28,7 +49,7 @@ void Redraw(HWND window) {
 
 // The state flags a control shows when it is attached.
 std::uint32_t InitialState(HWND window, ControlKind kind) {
-  auto style = static_cast<std::uint32_t>(GetWindowLongA(window, GWL_STYLE));
+  auto style = static_cast<std::uint32_t>(GetWindowLongW(window, GWL_STYLE));
   std::uint32_t state = 0;
   if (style & WS_DISABLED) state |= kStateDisabled;
   if (GetFocus() == window) state |= kStateFocused;
@@ -37,7 +58,7 @@ std::uint32_t InitialState(HWND window, ControlKind kind) {
     case kKindCheckBox:
     case kKindRadioButton: {
       if (kind == kKindPushButton && (style & 0x1F) == BS_DEFPUSHBUTTON) state |= kStateFirst;
-      LRESULT check = SendMessageA(window, BM_GETCHECK, 0, 0);
+      LRESULT check = SendMessageW(window, BM_GETCHECK, 0, 0);
       if (check == BST_CHECKED) state |= kStateSecond;
       if (check == BST_INDETERMINATE) state |= kStateIndeterminate;
       break;
@@ -71,8 +92,8 @@ std::uint32_t InitialState(HWND window, ControlKind kind) {
 
 // An up-down and the restyled edit it is the buddy of learn which side each other is on.
 void JoinBuddy(RestyleRecord* updown) {
-  auto style = static_cast<std::uint32_t>(GetWindowLongA(updown->window, GWL_STYLE));
-  auto buddy = reinterpret_cast<HWND>(SendMessageA(updown->window, UDM_GETBUDDY, 0, 0));
+  auto style = static_cast<std::uint32_t>(GetWindowLongW(updown->window, GWL_STYLE));
+  auto buddy = reinterpret_cast<HWND>(SendMessageW(updown->window, UDM_GETBUDDY, 0, 0));
   RestyleRecord* edit = buddy ? FindRestyled(buddy) : nullptr;
   if (!edit || edit->kind != kKindEditField || edit->passing_through) return;
   if (style & UDS_ALIGNLEFT) {
@@ -95,13 +116,14 @@ void Attach(HWND window) {
   std::uint32_t state = InitialState(window, *kind);
   if (record) {
     // Still in the chain from an earlier time: it takes up the look again where it sits.
-    *record = {window, *kind, state, 0, 0, nullptr, record->previous, record->next, false};
+    const RestyleRecord kept = *record;
+    *record = {window, *kind, state, 0, 0, nullptr, kept.previous, kept.next, false, kept.unicode};
   } else {
     record = AddRestyled(window, *kind);
     if (!record) return;
     record->state = state;
-    record->previous = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RestyleProc)));
+    record->unicode = IsWindowUnicode(window) != FALSE;
+    record->previous = PutProcedure(window, record->unicode, &RestyleProc);
   }
   if (*kind == kKindUpDown) JoinBuddy(record);
   Redraw(window);
@@ -110,9 +132,8 @@ void Attach(HWND window) {
 void Detach(HWND window, bool redraw) {
   RestyleRecord* record = FindRestyled(window);
   if (!record || record->passing_through) return;
-  auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
-  if (current == &RestyleProc) {
-    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(record->previous));
+  if (ProcedureIn(window, record->unicode) == &RestyleProc) {
+    PutProcedure(window, record->unicode, record->previous);
     RemoveRestyled(record);
   } else {
     // Another procedure subclassed the control after ours: putting ours back out would cut
@@ -164,7 +185,7 @@ LRESULT CALLBACK CreationHook(int code, WPARAM wp, LPARAM lp) {
 void SwitchOn() {
   ForgetDeadRecords();
   EnumThreadWindows(GetCurrentThreadId(), &AttachTree, 0);
-  g_hook = SetWindowsHookExA(WH_CALLWNDPROC, &CreationHook, nullptr, GetCurrentThreadId());
+  g_hook = SetWindowsHookExW(WH_CALLWNDPROC, &CreationHook, nullptr, GetCurrentThreadId());
 }
 
 // The result of removing the hook, or 0 when restyling was off.
@@ -194,7 +215,7 @@ void AskParentColours(RestyleRecord* record) {
   {
     WindowDc dc(window);
     if (!dc) return;
-    brush = reinterpret_cast<HBRUSH>(SendMessageA(parent, WM_CTLCOLORBTN,
+    brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORBTN,
                                                   reinterpret_cast<WPARAM>(dc.get()),
                                                   reinterpret_cast<LPARAM>(window)));
     text = GetTextColor(dc.get());
@@ -203,7 +224,7 @@ void AskParentColours(RestyleRecord* record) {
   if (!record) return;
   LOGBRUSH info;
   record->background_brush = brush;
-  record->background = brush && GetObjectA(brush, sizeof info, &info) == sizeof info
+  record->background = brush && GetObjectW(brush, sizeof info, &info) == sizeof info
                            ? info.lbColor
                            : GetSysColor(COLOR_BTNFACE);
   record->text_colour = text;
@@ -213,8 +234,10 @@ LRESULT CALLBACK RestyleProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
   RestyleRecord* record = FindRestyled(window);
   if (!record) return 0;
   WNDPROC previous = record->previous;
+  const bool unicode = record->unicode;
+  auto call_previous = [&]() { return CallPrevious(previous, unicode, window, msg, wp, lp); };
   if (record->passing_through || msg == WM_NCDESTROY) {
-    LRESULT result = CallWindowProcA(previous, window, msg, wp, lp);
+    LRESULT result = call_previous();
     if (msg == WM_NCDESTROY) {
       if (RestyleRecord* gone = FindRestyled(window)) RemoveRestyled(gone);
     }
@@ -224,10 +247,10 @@ LRESULT CALLBACK RestyleProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
   // Messages that bypass the look entirely.
   if ((msg == WM_LBUTTONDOWN && record->kind == kKindUpDown) ||
       (msg == EM_SETREADONLY && record->kind == kKindEditField)) {
-    return CallWindowProcA(previous, window, msg, wp, lp);
+    return call_previous();
   }
   if (msg == WM_DESTROY) {
-    LRESULT result = CallWindowProcA(previous, window, msg, wp, lp);
+    LRESULT result = call_previous();
     Detach(window, false);
     return result;
   }
@@ -235,7 +258,7 @@ LRESULT CALLBACK RestyleProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_ERASEBKGND) {
     AskParentColours(record);
     record = FindRestyled(window);
-    if (!record || record->passing_through) return CallWindowProcA(previous, window, msg, wp, lp);
+    if (!record || record->passing_through) return call_previous();
   }
   std::uint32_t action = KindState(record, msg, wp, lp);
   if (action & kActCommon) action |= CommonState(record, msg, wp, lp);
@@ -244,8 +267,8 @@ LRESULT CALLBACK RestyleProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
   if (action & kActDefault) action &= ~kActDefaultAfter;
 
   LRESULT result = 0;
-  if (action & kActPrevious) result = CallWindowProcA(previous, window, msg, wp, lp);
-  if (action & kActDefault) result = DefWindowProcA(window, msg, wp, lp);
+  if (action & kActPrevious) result = call_previous();
+  if (action & kActDefault) result = CallDefault(unicode, window, msg, wp, lp);
   if (action & kActDraw) {
     // The procedures just called may have destroyed the control or taken the look away.
     record = FindRestyled(window);
@@ -253,8 +276,8 @@ LRESULT CALLBACK RestyleProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     if (record && !record->passing_through && scheme && IsWindow(window))
       DrawRestyled(record, *scheme);
   }
-  if (action & kActPreviousAfter) result = CallWindowProcA(previous, window, msg, wp, lp);
-  if (action & kActDefaultAfter) result = DefWindowProcA(window, msg, wp, lp);
+  if (action & kActPreviousAfter) result = call_previous();
+  if (action & kActDefaultAfter) result = CallDefault(unicode, window, msg, wp, lp);
   return (action & kActResult) ? static_cast<LRESULT>(action & 0xFFFF) : result;
 }
 

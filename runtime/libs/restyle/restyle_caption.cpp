@@ -1,13 +1,14 @@
 #include "runtime/libs/restyle/restyle_caption.h"
 
 #include "runtime/core/dbcs_text.h"
+#include "runtime/core/wide_text.h"
 
 namespace nx {
 namespace {
 
 constexpr std::size_t kMaxLineBytes = 1023;
 
-// The text as DrawTextA shows it: a single ampersand marks the next character, a doubled one
+// The text as DrawText shows it: a single ampersand marks the next character, a doubled one
 // stands for itself.
 std::string Shown(std::string_view text) {
   std::string shown;
@@ -25,10 +26,10 @@ std::string Shown(std::string_view text) {
 }
 
 int WidthOf(HDC dc, std::string_view text) {
-  std::string shown = Shown(text);
+  const std::wstring shown = Wide(Shown(text));
   SIZE size = {};
   if (!shown.empty())
-    GetTextExtentPoint32A(dc, shown.data(), static_cast<int>(shown.size()), &size);
+    GetTextExtentPoint32W(dc, shown.data(), static_cast<int>(shown.size()), &size);
   return size.cx;
 }
 
@@ -73,7 +74,7 @@ std::vector<CaptionLine> LayOutCaption(HDC dc, std::string_view text, int width)
       i += 2;
       continue;
     }
-    std::size_t n = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    const std::size_t n = CharacterLength(text, i);
     std::string candidate = current + std::string(text.substr(i, n));
     int candidate_width = WidthOf(dc, candidate);
     if (!current.empty() && (candidate_width > width || candidate.size() > kMaxLineBytes)) {
@@ -95,7 +96,7 @@ RECT DrawCaption(HDC dc, const RECT& area, std::string_view text, int alignment)
   std::vector<CaptionLine> lines = LayOutCaption(dc, text, area.right - area.left);
   if (lines.empty()) return covered;
   SIZE a = {};
-  GetTextExtentPoint32A(dc, "a", 1, &a);
+  GetTextExtentPoint32W(dc, L"a", 1, &a);
   int line_height = a.cy;
   int total_height = line_height * static_cast<int>(lines.size());
 
@@ -116,7 +117,8 @@ RECT DrawCaption(HDC dc, const RECT& area, std::string_view text, int alignment)
             : right ? area.right - line.width
                     : area.left + (area.right - area.left - line.width) / 2;
     RECT box = {x, y, x + line.width + 1, y + line_height};
-    DrawTextA(dc, line.text.data(), static_cast<int>(line.text.size()), &box, 0);
+    const std::wstring shown = Wide(line.text);
+    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &box, 0);
     RECT drawn = {x, y, x + line.width, y + line_height};
     if (first) {
       covered = drawn;

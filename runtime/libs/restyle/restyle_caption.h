@@ -1,5 +1,5 @@
 // The caption layout of the restyled controls: lines cut at CR LF and at the right edge, each
-// drawn with DrawTextA (so an ampersand underlines the next character), placed by an alignment
+// drawn with DrawTextW (so an ampersand underlines the next character), placed by an alignment
 // code taken from the button style.
 #pragma once
 
@@ -34,8 +34,8 @@ struct CaptionLine {
 };
 
 // Cuts `text` into lines for an area `width` pixels wide in the DC's current font: at CR LF, and
-// before a character that would pass the right edge (double-byte characters stay whole); no
-// line holds more than 1,023 bytes.
+// before a character that would pass the right edge (characters of two or four bytes stay
+// whole); no line holds more than 1,023 bytes.
 std::vector<CaptionLine> LayOutCaption(HDC dc, std::string_view text, int width);
 
 // Draws the caption in `area` and returns the rectangle its lines cover (empty for no text).

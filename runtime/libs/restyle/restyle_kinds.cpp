@@ -16,7 +16,7 @@ std::optional<ControlKind> ClassifyButton(HWND window, std::uint32_t style) {
     case BS_PUSHBUTTON:
     case BS_DEFPUSHBUTTON:
       // An invisible, captionless tab-stop push button is a helper, not a control to style.
-      if (GetWindowTextLengthA(window) == 0 && style == 0x40010000) return std::nullopt;
+      if (GetWindowTextLengthW(window) == 0 && style == 0x40010000) return std::nullopt;
       return kKindPushButton;
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
@@ -38,7 +38,7 @@ std::optional<ControlKind> ClassifyButton(HWND window, std::uint32_t style) {
 std::optional<ControlKind> ClassifyControl(HWND window) {
   std::string name = ClassNameOf(window);
   auto is = [&](std::string_view class_name) { return EqualsIgnoreCase(name, class_name); };
-  auto style = static_cast<std::uint32_t>(GetWindowLongA(window, GWL_STYLE));
+  auto style = static_cast<std::uint32_t>(GetWindowLongW(window, GWL_STYLE));
   if (is("ComboLBox")) return kKindDropDownList;
   if (is("Button")) return ClassifyButton(window, style);
   if (is("Edit")) {

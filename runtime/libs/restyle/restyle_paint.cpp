@@ -6,7 +6,7 @@ namespace nx {
 
 ParentBackground::ParentBackground(const RestyleRecord& record) : brush_(record.background_brush) {
   LOGBRUSH info;
-  if (brush_ && GetObjectA(brush_, sizeof info, &info) == sizeof info) return;
+  if (brush_ && GetObjectW(brush_, sizeof info, &info) == sizeof info) return;
   // The parent's brush is gone (or was never asked for): its last colour, else the face.
   if (record.background_brush) {
     owned_.Reset(CreateSolidBrush(record.background));
@@ -16,7 +16,7 @@ ParentBackground::ParentBackground(const RestyleRecord& record) : brush_(record.
 }
 
 HFONT FontOf(HWND window) {
-  return reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+  return reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Push buttons, check boxes, radio buttons and group boxes.
 #include <cstdint>
 
+#include "runtime/core/wide_text.h"
 #include "runtime/core/window_text.h"
 #include "runtime/libs/restyle/restyle_caption.h"
 #include "runtime/libs/restyle/restyle_draw.h"
@@ -27,7 +28,7 @@ ButtonLook LookOf(const RestyleRecord& r) {
 }
 
 std::uint32_t StyleOf(HWND window) {
-  return static_cast<std::uint32_t>(GetWindowLongA(window, GWL_STYLE));
+  return static_cast<std::uint32_t>(GetWindowLongW(window, GWL_STYLE));
 }
 
 // The box's top edge: at the bottom for BS_BOTTOM alone, centred for BS_VCENTER, else at the top.
@@ -250,14 +251,15 @@ void DrawGroupBox(RestyleRecord* record, const Scheme& scheme) {
   RECT client = canvas.ClientRect();
   ScopedSelect font(dc, FontOf(record->window));
   std::string text = WindowTextOf(record->window);
+  const std::wstring wide = Wide(text);
 
   // The frame runs at half the caption's height; an empty caption reserves that of "ovanis".
   SIZE extent = {};
   if (text.empty()) {
-    GetTextExtentPoint32A(dc, "ovanis", 6, &extent);
+    GetTextExtentPoint32W(dc, L"ovanis", 6, &extent);
   } else {
     RECT measure = {0, 0, 0, 0};
-    DrawTextA(dc, text.data(), static_cast<int>(text.size()), &measure,
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &measure,
               DT_CALCRECT | DT_SINGLELINE);
     extent = {measure.right - measure.left, measure.bottom - measure.top};
   }
@@ -274,7 +276,7 @@ void DrawGroupBox(RestyleRecord* record, const Scheme& scheme) {
     FillRect(dc, &behind, background.Get());
     SetTextColor(dc, look.disabled ? GetSysColor(COLOR_GRAYTEXT) : record->text_colour);
     RECT at = {x, client.top, x + extent.cx, client.top + extent.cy};
-    DrawTextA(dc, text.data(), static_cast<int>(text.size()), &at, DT_SINGLELINE);
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &at, DT_SINGLELINE);
   }
   canvas.Finish();
 }

@@ -37,10 +37,10 @@ void DrawFieldFrames(HDC dc, const RECT& window, const RestyleRecord& r, const S
 }  // namespace
 
 void DrawEditFrame(RestyleRecord* record, const Scheme& scheme) {
-  auto style = static_cast<std::uint32_t>(GetWindowLongA(record->window, GWL_STYLE));
-  auto ex_style = static_cast<std::uint32_t>(GetWindowLongA(record->window, GWL_EXSTYLE));
+  auto style = static_cast<std::uint32_t>(GetWindowLongW(record->window, GWL_STYLE));
+  auto ex_style = static_cast<std::uint32_t>(GetWindowLongW(record->window, GWL_EXSTYLE));
   if (!(style & WS_BORDER) && !(ex_style & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE))) return;
-  if (record->kind == kKindDropDownList && SendMessageA(record->window, LB_GETCOUNT, 0, 0) < 1)
+  if (record->kind == kKindDropDownList && SendMessageW(record->window, LB_GETCOUNT, 0, 0) < 1)
     return;
   OffscreenCanvas canvas(record->window, true);
   if (!canvas.Ok()) return;
@@ -87,7 +87,7 @@ void DrawUpDown(RestyleRecord* record, const Scheme& scheme) {
 
   // Joined to a restyled buddy edit: the side towards it takes the edit's inner colour.
   if (record->state & (kStateAlignLeft | kStateAlignRight)) {
-    auto buddy = reinterpret_cast<HWND>(SendMessageA(record->window, UDM_GETBUDDY, 0, 0));
+    auto buddy = reinterpret_cast<HWND>(SendMessageW(record->window, UDM_GETBUDDY, 0, 0));
     const RestyleRecord* edit = buddy ? FindRestyled(buddy) : nullptr;
     if (edit && edit->kind == kKindEditField && !edit->passing_through) {
       RECT line = (record->state & kStateAlignRight)

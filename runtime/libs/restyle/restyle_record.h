@@ -43,13 +43,17 @@ struct RestyleRecord {
   // them). Ours cannot leave the chain then without cutting that procedure off, so it stays
   // and only passes every message on, until the control is destroyed.
   bool passing_through;
+  // A Unicode control (IsWindowUnicode): ours is put in, called and put out with the W
+  // functions, so its messages stay UTF-16; an ANSI control keeps the A functions, and so its
+  // ANSI messages. Either way no text crosses a code page it did not cross before.
+  bool unicode;
 };
 
 // Action words a state handler answers: which procedures run, and in which order.
 enum RestyleAction : std::uint32_t {
   kActCommon = 0x10000,    // the common state handler runs too
   kActPrevious = 0x20000,  // call the previous procedure
-  kActDefault = 0x40000,   // call DefWindowProcA
+  kActDefault = 0x40000,   // call DefWindowProc (W or A, as the control is)
   kActDraw = 0x80000,      // draw the control
   kActPreviousAfter = 0x100000,
   kActDefaultAfter = 0x200000,

@@ -86,7 +86,11 @@ std::string Hex(COLORREF c) {
 }
 
 WNDPROC ProcedureOf(HWND window) {
-  return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
+  // In the control's own character set: the other one shows a procedure of the other kind as
+  // a handle standing for it.
+  return reinterpret_cast<WNDPROC>(IsWindowUnicode(window)
+                                       ? GetWindowLongPtrW(window, GWLP_WNDPROC)
+                                       : GetWindowLongPtrA(window, GWLP_WNDPROC));
 }
 
 }  // namespace nxtest
