@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include <tlhelp32.h>
-
 #include <string>
 #include <vector>
 
@@ -32,27 +30,6 @@ bool UninstallEntryExists() {
   return true;
 }
 
-// Ends every process whose program file is `path` (any case).
-void EndProcessesRunningFrom(const std::string& path) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32 entry = {};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-    HANDLE process =
-        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
-                    entry.th32ProcessID);
-    if (!process) continue;
-    char image[MAX_PATH * 4] = {};
-    DWORD size = sizeof image;
-    if (QueryFullProcessImageNameA(process, 0, image, &size) &&
-        _stricmp(image, path.c_str()) == 0) {
-      TerminateProcess(process, 0);
-      WaitForSingleObject(process, 5000);
-    }
-    CloseHandle(process);
-  }
-  CloseHandle(snapshot);
-}
 
 // A stand-in for one of the suite's programs, running from `path` (a copy of a program that
 // stays until it is ended) with its window up, so that it surely runs when the installer looks.

@@ -177,4 +177,24 @@ int EndProcessesNamed(const char* name) {
   return n;
 }
 
+void EndProcessesRunningFrom(const std::string& path) {
+  nx::KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  PROCESSENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot.get(), &entry); more;
+       more = Process32Next(snapshot.get(), &entry)) {
+    nx::KernelHandle process(
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
+                    entry.th32ProcessID));
+    if (!process) continue;
+    char image[MAX_PATH * 4] = {};
+    DWORD size = sizeof image;
+    if (QueryFullProcessImageNameA(process.get(), 0, image, &size) &&
+        _stricmp(image, path.c_str()) == 0) {
+      TerminateProcess(process.get(), 0);
+      WaitForSingleObject(process.get(), 5000);
+    }
+  }
+}
+
 }  // namespace nxtest

@@ -79,6 +79,8 @@ std::map<std::string, StoredValue> UninstallValues();
 
 // Ends every running process of this executable name; returns how many there were.
 int EndProcessesNamed(const char* name);
+// Ends every process whose program file is `path` (any case).
+void EndProcessesRunningFrom(const std::string& path);
 
 // The install log the installer keeps in the temporary folder.
 std::string InstallLogPath();

@@ -12,8 +12,6 @@
 
 #include <windows.h>
 
-#include <tlhelp32.h>
-
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -85,27 +83,6 @@ std::size_t MiddleOfArchive(const std::string& path) {
   return archive.empty() ? std::string::npos : at + archive.size() / 2;
 }
 
-// Ends every process whose program file is `path`.
-void EndProcessesRunningFrom(const std::string& path) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32 entry = {};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-    HANDLE process =
-        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
-                    entry.th32ProcessID);
-    if (!process) continue;
-    char image[MAX_PATH * 4] = {};
-    DWORD size = sizeof image;
-    if (QueryFullProcessImageNameA(process, 0, image, &size) &&
-        _stricmp(image, path.c_str()) == 0) {
-      TerminateProcess(process, 0);
-      WaitForSingleObject(process, 5000);
-    }
-    CloseHandle(process);
-  }
-  CloseHandle(snapshot);
-}
 
 // A throw-away code-signing certificate and its key, made for each case in its own folder.
 class Signing : public ::testing::Test {
