@@ -4,7 +4,7 @@ WINE64=/usr/lib/wine/wine64
 export WINEDEBUG="${WINEDEBUG:--all}"
 export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 
-log() { printf '[%s] %s\n' "$(basename "$0" .sh)" "$*"; }
+log() { printf '[%s %s] %s\n' "$(date +%T)" "$(basename "$0" .sh)" "$*"; }
 
 # A compiler cache shared by every checkout on this machine: paths are taken relative to the
 # checkout, so a second clone (CI's) compiles only what differs.

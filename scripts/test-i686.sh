@@ -42,6 +42,7 @@ trap 'stop_wine32 "$PREFIX"; stop_display' EXIT
 # A signal ends the script through its exit trap, which ends the session.
 trap 'exit 143' TERM INT
 
+log "started; making or copying the 32-bit prefix"
 ensure_wine32_prefix
 log "fresh 32-bit Wine prefix in $PREFIX (from $(wine32_cached_prefix)); Wine's session starting in it"
 fresh_wine32_prefix "$PREFIX"
@@ -49,7 +50,9 @@ start_wine32_session "$PREFIX"
 
 if [ -n "$BUILT_SIGNAL" ]; then
   log "waiting for the i686 build"
+  waited=$SECONDS
   while [ ! -f "$BUILT_SIGNAL" ]; do sleep 5; done
+  log "the i686 build came after $((SECONDS - waited)) s of waiting"
   if [ "$(cat "$BUILT_SIGNAL")" != built ]; then
     verdict failed "i686 failed: the i686 build failed, no test ran"
     exit 1
