@@ -2,7 +2,16 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 WINE64=/usr/lib/wine/wine64
 export WINEDEBUG="${WINEDEBUG:--all}"
-export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+# Wine takes the ANSI code page from the locale. NX_CODE_PAGE picks it: 936 (zh_CN.UTF-8) unless
+# set, 1252 (en_US.UTF-8) or 950 (zh_TW.UTF-8); scripts/setup.sh generates the three. The test
+# programs read NX_CODE_PAGE to know which one they should have got.
+case "${NX_CODE_PAGE:=936}" in
+  936) NX_LOCALE=zh_CN.UTF-8 ;;
+  1252) NX_LOCALE=en_US.UTF-8 ;;
+  950) NX_LOCALE=zh_TW.UTF-8 ;;
+  *) echo "NX_CODE_PAGE=$NX_CODE_PAGE: no locale of ours gives it (936, 1252, 950)" >&2; exit 2 ;;
+esac
+export NX_CODE_PAGE LANG="$NX_LOCALE" LC_ALL="$NX_LOCALE"
 
 log() { printf '[%s %s] %s\n' "$(date +%T)" "$(basename "$0" .sh)" "$*"; }
 

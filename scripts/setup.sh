@@ -50,11 +50,21 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# zh_CN.UTF-8 gives Wine's programs the ANSI code page 936; the tests also run programs under
+# en_US.UTF-8 (1252) and zh_TW.UTF-8 (950). Wine names the host's files in the locale's
+# character set, so a locale the system lacks would leave it no name beyond ASCII.
+LOCALES=(zh_CN.UTF-8 en_US.UTF-8 zh_TW.UTF-8)
 setup_locale() {
-  if locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then log "locale zh_CN.UTF-8 present"; return; fi
-  log "generating zh_CN.UTF-8"
-  "${SUDO[@]}" sed -i 's/^# *\(zh_CN.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | "${SUDO[@]}" tee -a /etc/locale.gen >/dev/null
+  local name missing=()
+  for name in "${LOCALES[@]}"; do
+    locale -a 2>/dev/null | grep -qix "${name%.UTF-8}.utf-\?8" || missing+=("$name")
+  done
+  if [ ${#missing[@]} -eq 0 ]; then log "locales ${LOCALES[*]} present"; return; fi
+  log "generating ${missing[*]}"
+  for name in "${missing[@]}"; do
+    "${SUDO[@]}" sed -i "s/^# *\($name UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^$name UTF-8" /etc/locale.gen || echo "$name UTF-8" | "${SUDO[@]}" tee -a /etc/locale.gen >/dev/null
+  done
   "${SUDO[@]}" locale-gen >/dev/null
 }
 

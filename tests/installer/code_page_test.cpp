@@ -1,9 +1,8 @@
 // The setup program and the suite's uninstaller on a system whose ANSI code page is not 936:
-// this program runs under LC_ALL=C.UTF-8, which gives code page 1252 as en_US.UTF-8 does (with
-// UTF-8 file names on the host, which a locale the system lacks would not give), and so do the
-// programs it starts. What they show and what they register is read back through the wide
-// functions and must be the Chinese text itself, not its code page 936 bytes read as Latin
-// letters.
+// this program runs under code page 1252 (a Western Windows) and again under 950 (Traditional
+// Chinese), and so do the programs it starts (tests/installer/CMakeLists.txt). What they show
+// and what they register is read back through the wide functions and must be the Chinese text
+// itself, not its code page 936 bytes read in the other code page.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -15,6 +14,7 @@
 #include "runtime/core/wide_text.h"
 #include "tests/installer/installer_driver.h"
 #include "tests/support/child_process.h"
+#include "tests/support/code_page.h"
 #include "tests/support/dialogs.h"
 #include "tests/support/process_windows.h"
 #include "tests/support/test_paths.h"
@@ -43,53 +43,8 @@ std::wstring WideMessageText(HWND box) {
   return best;
 }
 
-// A program started with a wide command line: its arguments may hold any character.
-struct WideRun {
-  nx::KernelHandle process;
-  DWORD id = 0;
-  DWORD Wait(DWORD timeout_ms) const {
-    if (WaitForSingleObject(process.get(), timeout_ms) != WAIT_OBJECT_0) return STILL_ACTIVE;
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(process.get(), &code);
-    return code;
-  }
-};
-
-WideRun StartWide(const std::wstring& program, const std::wstring& arguments) {
-  std::wstring line = L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION started = {};
-  WideRun run;
-  if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                     &startup, &started)) {
-    run.process.Reset(started.hProcess);
-    nx::KernelHandle thread(started.hThread);
-    run.id = started.dwProcessId;
-  }
-  return run;
-}
-
 std::wstring Installer() {
   return nx::Wide(TestBinFolder() + "\\VarnelSetup.exe");
-}
-
-// A text value of the uninstall entry as Windows stores it, read in UTF-16; "<no value>" when
-// it is missing or not a text.
-std::wstring EntryText(const wchar_t* name) {
-  nx::RegistryKey key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, nx::Wide(kUninstallKey).c_str(), 0, KEY_READ,
-                    key.Receive()) != ERROR_SUCCESS)
-    return L"<no entry>";
-  std::vector<wchar_t> data(2048, 0);
-  DWORD size = static_cast<DWORD>((data.size() - 1) * sizeof(wchar_t)), type = REG_NONE;
-  if (RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                       &size) != ERROR_SUCCESS ||
-      type != REG_SZ)
-    return L"<no value>";
-  std::wstring text(data.data(), size / sizeof(wchar_t));
-  if (!text.empty() && text.back() == L'\0') text.pop_back();  // stored with its terminator
-  return text;
 }
 
 struct CaptionSearch {
@@ -123,11 +78,12 @@ HWND WaitForBoxCaptioned(const std::wstring& caption, DWORD other_than, DWORD ti
   return search.found;
 }
 
-class CodePage1252 : public ::testing::Test {
+class OtherCodePage : public ::testing::Test {
  protected:
   void SetUp() override {
     // Every check below means something only where the ANSI code page is not 936.
-    ASSERT_EQ(GetACP(), 1252u) << "this program must run under LC_ALL=C.UTF-8 (tests/installer/CMakeLists.txt)";
+    ASSERT_EQ(GetACP(), ExpectedCodePage()) << "the runner did not give the code page asked for";
+    ASSERT_NE(GetACP(), 936u) << "this program must run under another code page (CODE_PAGES)";
     Clean();
   }
   void TearDown() override { Clean(); }
@@ -143,9 +99,12 @@ class CodePage1252 : public ::testing::Test {
   TempFolder temp_;
 };
 
-TEST_F(CodePage1252, TheSecondCopysNoticeAndTheQuitQuestionReadAsWritten) {
+// The window's title (the taskbar's and Alt+Tab's), the second copy's notice and the quit
+// question.
+TEST_F(OtherCodePage, TheTitleTheSecondCopysNoticeAndTheQuitQuestionReadAsWritten) {
   InstallerDriver driver;
   ASSERT_TRUE(driver.Start());
+  EXPECT_EQ(WideWindowText(driver.Window()), L"Varnel安全卫士安装程序");
   ChildProcess second = ChildProcess::Start("VarnelSetup.exe");
   ASSERT_TRUE(second.Started());
   HWND notice = WaitForDialog(second.Id(), WithProcessStart(20000));
@@ -165,15 +124,15 @@ TEST_F(CodePage1252, TheSecondCopysNoticeAndTheQuitQuestionReadAsWritten) {
 }
 
 // The folder, given on the command line, has Chinese characters and one that neither code page
-// 936 nor 1252 has: the entry names it as it is.
-TEST_F(CodePage1252, TheUninstallEntryReadsAsWritten) {
+// 936 nor 1252 nor 950 has: the entry names it as it is.
+TEST_F(OtherCodePage, TheUninstallEntryReadsAsWritten) {
   const std::wstring folder = nx::Wide(temp_.Path()) + L"\\软件 Łukasz\\";
   ASSERT_EQ(InstallSilently(folder), 0u);
-  EXPECT_EQ(EntryText(L"DisplayName"), L"Varnel卫士");
-  EXPECT_EQ(EntryText(L"Publisher"), L"Varnel软件科技");
-  EXPECT_EQ(EntryText(L"UninstallString"), L"\"" + folder + L"Varnelweis\\xzcxa.exe\"");
-  EXPECT_EQ(EntryText(L"QuietUninstallString"), L"\"" + folder + L"Varnelweis\\xzcxa.exe\" /S");
-  EXPECT_EQ(EntryText(L"InstallLocation"), folder + L"Varnelweis\\");
+  EXPECT_EQ(UninstallEntryText(L"DisplayName"), L"Varnel卫士");
+  EXPECT_EQ(UninstallEntryText(L"Publisher"), L"Varnel软件科技");
+  EXPECT_EQ(UninstallEntryText(L"UninstallString"), L"\"" + folder + L"Varnelweis\\xzcxa.exe\"");
+  EXPECT_EQ(UninstallEntryText(L"QuietUninstallString"), L"\"" + folder + L"Varnelweis\\xzcxa.exe\" /S");
+  EXPECT_EQ(UninstallEntryText(L"InstallLocation"), folder + L"Varnelweis\\");
 
   // Its silent form finds the installation in that folder and removes it.
   WideRun uninstall = StartWide(folder + L"Varnelweis\\xzcxa.exe", L"/S");
@@ -185,12 +144,12 @@ TEST_F(CodePage1252, TheUninstallEntryReadsAsWritten) {
         return GetFileAttributesW((folder + L"Varnelweis").c_str()) == INVALID_FILE_ATTRIBUTES;
       },
       WithProcessStart(30000)));
-  EXPECT_EQ(EntryText(L"DisplayName"), L"<no entry>");
+  EXPECT_EQ(UninstallEntryText(L"DisplayName"), L"<no entry>");
   RemoveDirectoryW(folder.c_str());  // beyond the narrow functions that clear the test's folder
 }
 
 // A copy of the uninstaller where nothing is installed says so.
-TEST_F(CodePage1252, TheUninstallersNoticeReadsAsWritten) {
+TEST_F(OtherCodePage, TheUninstallersNoticeReadsAsWritten) {
   const std::wstring copy = nx::Wide(temp_.Path()) + L"\\xzcxa.exe";
   ASSERT_TRUE(CopyFileW(nx::Wide(TestBinFolder() + "\\xzcxa.exe").c_str(), copy.c_str(), FALSE));
   WideRun run = StartWide(copy, L"");
@@ -205,7 +164,7 @@ TEST_F(CodePage1252, TheUninstallersNoticeReadsAsWritten) {
 }
 
 // Started from the installation: the question, and the copy's report once it has removed it.
-TEST_F(CodePage1252, TheUninstallersQuestionAndReportReadAsWritten) {
+TEST_F(OtherCodePage, TheUninstallersQuestionAndReportReadAsWritten) {
   const std::wstring folder = nx::Wide(temp_.Path()) + L"\\卫士\\";
   ASSERT_EQ(InstallSilently(folder), 0u);
   WideRun run = StartWide(folder + L"Varnelweis\\xzcxa.exe", L"");
@@ -222,13 +181,13 @@ TEST_F(CodePage1252, TheUninstallersQuestionAndReportReadAsWritten) {
   EXPECT_EQ(WideMessageText(report), L"《Varnel卫士》已从您的计算机中卸载。");
   PressDialogButton(report, IDOK);
   EXPECT_EQ(GetFileAttributesW((folder + L"Varnelweis").c_str()), INVALID_FILE_ATTRIBUTES);
-  EXPECT_EQ(EntryText(L"DisplayName"), L"<no entry>");
+  EXPECT_EQ(UninstallEntryText(L"DisplayName"), L"<no entry>");
   RemoveDirectoryW(folder.c_str());
 }
 
 // The suite's own programs: the main window's title, and the file checker given a file whose
 // name neither code page has.
-TEST_F(CodePage1252, TheSuitesProgramsShowAndTakeTextsAsWritten) {
+TEST_F(OtherCodePage, TheSuitesProgramsShowAndTakeTextsAsWritten) {
   const std::wstring folder = nx::Wide(temp_.Path()) + L"\\";
   ASSERT_EQ(InstallSilently(folder), 0u);
   const std::wstring suite = folder + L"Varnelweis\\";

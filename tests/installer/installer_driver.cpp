@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/core/handles.h"
+#include "runtime/core/wide_text.h"
 
 #include "tests/support/dialogs.h"
 #include "tests/support/process_windows.h"
@@ -195,6 +196,44 @@ void EndProcessesRunningFrom(const std::string& path) {
       WaitForSingleObject(process.get(), 5000);
     }
   }
+}
+
+std::wstring UninstallEntryText(const wchar_t* name) {
+  nx::RegistryKey key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, nx::Wide(kUninstallKey).c_str(), 0, KEY_READ,
+                    key.Receive()) != ERROR_SUCCESS)
+    return L"<no entry>";
+  std::vector<wchar_t> data(2048, 0);
+  DWORD size = static_cast<DWORD>((data.size() - 1) * sizeof(wchar_t)), type = REG_NONE;
+  if (RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                       &size) != ERROR_SUCCESS ||
+      type != REG_SZ)
+    return L"<no value>";
+  std::wstring text(data.data(), size / sizeof(wchar_t));
+  if (!text.empty() && text.back() == L'\0') text.pop_back();  // stored with its terminator
+  return text;
+}
+
+DWORD WideRun::Wait(DWORD timeout_ms) const {
+  if (WaitForSingleObject(process.get(), timeout_ms) != WAIT_OBJECT_0) return STILL_ACTIVE;
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(process.get(), &code);
+  return code;
+}
+
+WideRun StartWide(const std::wstring& program, const std::wstring& arguments) {
+  std::wstring line = L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started = {};
+  WideRun run;
+  if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                     &startup, &started)) {
+    run.process.Reset(started.hProcess);
+    nx::KernelHandle thread(started.hThread);
+    run.id = started.dwProcessId;
+  }
+  return run;
 }
 
 }  // namespace nxtest

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "runtime/core/handles.h"
 #include "tests/support/child_process.h"
 
 namespace nxtest {
@@ -76,6 +77,19 @@ std::ostream& operator<<(std::ostream& out, const StoredValue& v);
 StoredValue ReadStoredValue(const char* name);
 // Every value of the uninstall entry by name (empty when there is no entry).
 std::map<std::string, StoredValue> UninstallValues();
+
+// A text value of the uninstall entry as Windows stores it, read in UTF-16: "<no entry>" without
+// the entry, "<no value>" when the value is missing or not a text.
+std::wstring UninstallEntryText(const wchar_t* name);
+
+// A program started with a wide command line: its path and arguments may hold any character.
+struct WideRun {
+  nx::KernelHandle process;  // empty when it could not be started
+  DWORD id = 0;
+  // The exit code once it has ended; STILL_ACTIVE when it did not end in time.
+  DWORD Wait(DWORD timeout_ms) const;
+};
+WideRun StartWide(const std::wstring& program, const std::wstring& arguments);
 
 // Ends every running process of this executable name; returns how many there were.
 int EndProcessesNamed(const char* name);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "runtime/core/wide_text.h"
+#include "tests/support/code_page.h"
 
 namespace nxtest {
 namespace {
@@ -31,12 +32,8 @@ void RemoveWideTree(const std::wstring& folder) {
 
 }  // namespace
 
-UINT ExpectedCodePage() {
-  return NX_EXPECTED_ACP;
-}
-
-// Every other case of the run means something only under the code page it was built for.
-TEST(CodePageOfThisRun, IsTheOneTheRunWasBuiltFor) {
+// Every other case of the run means something only under the code page it was started for.
+TEST(CodePageOfThisRun, IsTheOneTheRunWasStartedFor) {
   EXPECT_EQ(GetACP(), ExpectedCodePage());
 }
 

@@ -30,9 +30,6 @@ inline const WideName kWideNames[] = {
     {"beyondBmp", "𠀀", L"𠀀"},
 };
 
-// The ANSI code page the run was built for (936 or 1252).
-UINT ExpectedCodePage();
-
 // The names `folder` holds (without "." and ".."), as FindFirstFileW gives them, sorted.
 std::vector<std::wstring> WideListing(const std::wstring& folder);
 

@@ -55,8 +55,12 @@ void TypeText(const std::string& text) {
   int n = MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+  TypeWideText(wide);
+}
+
+void TypeWideText(const std::wstring& text) {
   std::vector<INPUT> inputs;
-  for (wchar_t c : wide) {
+  for (wchar_t c : text) {
     INPUT in = {};
     in.type = INPUT_KEYBOARD;
     in.ki.wScan = static_cast<WORD>(c);

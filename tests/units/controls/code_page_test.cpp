@@ -1,5 +1,5 @@
 // The windows and units where the system's ANSI code page is not 936: this program runs under
-// code page 1252 (LC_ALL=en_US.UTF-8), where an ANSI window reads the program's Chinese texts
+// code page 1252 (the locale en_US.UTF-8), where an ANSI window reads the program's Chinese texts
 // as Latin letters. Titles, captions and contents must reach the system as the characters they
 // are, typed characters (one beyond U+FFFF included) must come back as the program's GB18030
 // bytes, and a font named in Chinese must be the font of that name and character set.
@@ -42,7 +42,7 @@ class CodePage1252 : public ::testing::Test {
  protected:
   void SetUp() override {
     // Under code page 936 every case would pass with ANSI windows too.
-    ASSERT_EQ(GetACP(), 1252u) << "the program must run with LC_ALL=en_US.UTF-8";
+    ASSERT_EQ(GetACP(), 1252u) << "the program must run under code page 1252 (CODE_PAGES)";
     ResetWindows();
     ASSERT_TRUE(ShowMainWindow());
   }
