@@ -8,13 +8,12 @@ takes the unit type's template default. Pictures are named by file path.
 
     make_template.py DESCRIPTION -o SEGMENT.bin [--entries ENTRIES.S] [--pictures-dir DIR]
                      [--depfile FILE]
-    make_template.py --check-fields DUMP [--pending TYPE,TYPE...]
+    make_template.py --check-fields DUMP
 
 The block layouts below must be the runtime's own: the runtime describes each unit type's block
 once, in a constant field table, and a test program prints those tables (tests/tools/
 field_table_dump.cpp). --check-fields compares that print with UNIT_TYPES and fails on any
-difference in a type's highest version or in a field's name, encoding, default or version;
---pending names the types whose C++ tables do not exist yet.
+difference in a type's highest version or in a field's name, encoding, default or version.
 
 Handler offsets are fixed here, before the program is linked: the code base is a table of entry
 stubs, one 8-byte slot per procedure, so procedure k is reached at code base + 8 * k. --entries
@@ -732,6 +731,8 @@ def read_field_dump(lines):
             continue
         if parts[0] == "type" and len(parts) == 3:
             current = parts[1]
+            if current in tables:
+                raise DescriptionError(f"field dump line {number}: type {current} printed twice")
             tables[current] = (int(parts[2]), [])
         elif parts[0] == "field" and len(parts) == 5 and current is not None:
             name, kind, since, default = parts[1:]
@@ -741,16 +742,12 @@ def read_field_dump(lines):
     return tables
 
 
-def field_differences(tables, pending=()):
+def field_differences(tables):
     """Every difference between the runtime's field tables and UNIT_TYPES, as sentences."""
     layouts = {name: (highest, [(n, k, layout_default(k, d), v) for n, k, d, v in fields])
                for name, (_, _, highest, fields) in UNIT_TYPES.items() if fields is not None}
     out = []
     for name in sorted(set(layouts) | set(tables)):
-        if name in pending:
-            if name in tables:
-                out.append(f"{name}: has a C++ field table now; take it off the pending list")
-            continue
         if name not in tables:
             out.append(f"{name}: make_template.py has a layout, the runtime no field table")
             continue
@@ -772,21 +769,17 @@ def field_differences(tables, pending=()):
 def check_fields(argv):
     parser = argparse.ArgumentParser(description="compare block layouts with the runtime's")
     parser.add_argument("--check-fields", required=True, metavar="DUMP")
-    parser.add_argument("--pending", default="", help="types without a C++ table yet")
     args = parser.parse_args(argv)
-    pending = {name for name in args.pending.split(",") if name}
     try:
         with open(args.check_fields, encoding="ascii") as f:
-            differences = field_differences(read_field_dump(f.read().splitlines()), pending)
+            differences = field_differences(read_field_dump(f.read().splitlines()))
     except (OSError, UnicodeDecodeError, ValueError, DescriptionError) as e:
         print(f"{args.check_fields}: {e}", file=sys.stderr)
         return 1
     for line in differences:
         print(line, file=sys.stderr)
-    checked = sorted(name for name, (_, _, _, fields) in UNIT_TYPES.items()
-                     if fields is not None and name not in pending)
-    print(f"field tables: {len(differences)} differences; pending: {sorted(pending)}; "
-          f"checked: {checked}")
+    checked = sorted(name for name, (_, _, _, fields) in UNIT_TYPES.items() if fields is not None)
+    print(f"field tables: {len(differences)} differences; checked: {checked}")
     return 1 if differences else 0
 
 

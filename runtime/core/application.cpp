@@ -93,10 +93,10 @@ void Application::NotifyLibrariesStart() {
 void Application::Initialize() {
   // 1. The process heap holds every value.
   heap_ = GetProcessHeap();
-  // 2. Run mode, the reserved word and the id counter.
+  // 2. Run mode and the reserved word. (The header's id seed goes unread: nothing in this
+  // runtime hands out new ids.)
   run_mode_ = header_->run_mode;
   reserved_ = header_->reserved;
-  id_counter_ = header_->id_seed + 1;
   // 3. OLE for this thread.
   if (!ole_initialized_ && SUCCEEDED(OleInitialize(nullptr))) ole_initialized_ = true;
   // 4. Program folder and file name; the folder becomes the current directory.

@@ -65,10 +65,7 @@ class Application {
   DeclaredFunctions& Declared() { return declared_; }
   HWND HiddenOwner() const { return hidden_owner_; }
   HANDLE Heap() const { return heap_; }
-  DWORD MainThreadId() const { return main_thread_id_; }
   std::uint32_t RunMode() const { return run_mode_; }
-  // Ids for new window-map items: the counter's next value.
-  std::uint32_t NextId() { return ++id_counter_; }
 
   const std::string& ProgramFolder() const { return program_folder_; }  // no trailing '\'
   const std::string& ProgramFileName() const { return program_file_; }
@@ -93,7 +90,6 @@ class Application {
   // Message loop state.
   bool main_loop_entered = false;
   std::uint32_t modal_window_id = 0;
-  bool Exiting() const { return exiting_; }
 
  private:
   Application() = default;
@@ -107,7 +103,6 @@ class Application {
   HANDLE heap_ = nullptr;
   std::uint32_t run_mode_ = 0;
   std::uint32_t reserved_ = 0;
-  std::uint32_t id_counter_ = 0;
   bool ole_initialized_ = false;
   std::string program_folder_;
   std::string program_file_;

@@ -162,6 +162,7 @@ class PaintDc {
   PaintDc(const PaintDc&) = delete;
   PaintDc& operator=(const PaintDc&) = delete;
   HDC get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
   const PAINTSTRUCT& Paint() const { return paint_; }
 
  private:

@@ -5,6 +5,7 @@
 
 #include "runtime/core/application.h"
 #include "runtime/core/event_call.h"
+#include "runtime/core/event_numbers.h"
 
 namespace nx {
 namespace {
@@ -55,7 +56,7 @@ bool IdleHandler(long count) {
     SimpleEventRecord record = {};
     record.window_id = id;
     record.unit_id = 0;
-    record.event = 7;
+    record.event = kWindowIdle;
     record.argument_count = 1;
     record.arguments[0] = GetTickCount() - g_idle_state.start_tick;
     if (RaiseSimpleEvent(&record) && record.has_result && record.result != 0) {

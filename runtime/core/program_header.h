@@ -44,10 +44,14 @@ enum TypeFlag : std::uint32_t {
 };
 
 // Property value kinds (the low 16 bits of a property descriptor's kind).
+// The kind of a property's value (the low 16 bits of a descriptor's kind): how the property gate
+// converts between a type's raw value and the value that crosses the call interface.
 enum PropertyKind : std::uint32_t {
+  kPropInteger = 1000,
   kPropInt = 1001,
   kPropInt64 = 1002,
   kPropLogical = 1003,
+  kPropInt64Alt = 1004,
   kPropText = 1005,
   kPropChoice = 1006,
   kPropPicture = 1009,
@@ -59,6 +63,8 @@ enum PropertyKind : std::uint32_t {
   kPropColourAlt = 1015,
   kPropFileName = 1016,
   kPropBackColour = 1017,
+  kPropBytes = 1023,  // other byte data
+  kPropBytesAlt = 1024,
 };
 
 struct PropertyDescriptor {

@@ -46,12 +46,6 @@ constexpr bool IsNumericKind(DataKind k) {
   return k == kKindByte || k == kKindShort || k == kKindInt || k == kKindLong || k == kKindFloat ||
          k == kKindDouble;
 }
-constexpr bool IsLibraryType(DataKind k) {
-  return (k & 0x80000000u) == 0 && k != 0;
-}
-constexpr DataKind MakeLibraryType(std::uint32_t library, std::uint32_t type) {
-  return (library << 16) | type;
-}
 
 // Every command argument and result crosses a gate as one ArgSlot.
 //   low:  the value, its low 32 bits, or a pointer (texts, byte arrays)
@@ -118,7 +112,6 @@ inline std::int32_t ByteArrayCount(const void* block) {
 struct ArrayView {
   const std::int32_t* header;
 
-  std::int32_t Dimensions() const { return header ? header[0] : 0; }
   std::int64_t ElementCount() const {
     if (!header || header[0] <= 0) return 0;
     std::int64_t n = 1;

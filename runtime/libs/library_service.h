@@ -34,8 +34,6 @@ class LibraryService {
   // Answers 1 for those codes, 0 for codes a library does not handle.
   std::int32_t Notify(std::int32_t code, Word a);
 
-  bool Attached() const { return entry_ != nullptr; }
-
   // service(code, a, b). Before start-up and after the program's end there is no runtime to
   // ask; the answer is then 0 (no object, no block, no windows).
   Word Call(std::int32_t code, Word a = 0, Word b = 0) const;

@@ -15,7 +15,6 @@ bool BufferedReader::Read(std::uint8_t* out, std::size_t count) {
     if (n > count) n = count;
     std::memcpy(out, buffer_ + next_, n);
     next_ += n;
-    consumed_ += n;
     out += n;
     count -= n;
   }
@@ -28,7 +27,6 @@ bool BufferedReader::Skip(std::size_t count) {
     std::size_t n = end_ - next_;
     if (n > count) n = count;
     next_ += n;
-    consumed_ += n;
     count -= n;
   }
   return true;

@@ -67,13 +67,10 @@ class BufferedReader {
   bool Next(std::uint8_t& byte) {
     if (next_ == end_ && !Refill()) return false;
     byte = buffer_[next_++];
-    ++consumed_;
     return true;
   }
   bool Read(std::uint8_t* out, std::size_t count);
   bool Skip(std::size_t count);
-  // Bytes handed out (or skipped) since construction.
-  std::uint64_t Consumed() const { return consumed_; }
 
  private:
   bool Refill();
@@ -82,7 +79,6 @@ class BufferedReader {
   std::uint8_t buffer_[4096];
   std::size_t next_ = 0;
   std::size_t end_ = 0;
-  std::uint64_t consumed_ = 0;
 };
 
 inline std::uint16_t Le16(const std::uint8_t* p) {

@@ -39,7 +39,8 @@ bool GifStream::Open(ByteSource& source, const DecodeLimits& limits, Blocks bloc
   width_ = Le16(header + 6);
   height_ = Le16(header + 8);
   const std::uint8_t packed = header[10];
-  background_index_ = header[11];
+  // header[11], the background colour's index, is left aside: frames are composed over the
+  // unit's own background colour (units/gif_animator).
 
   std::memset(global_table_, 0, sizeof global_table_);
   global_count_ = 0;

@@ -55,9 +55,6 @@ class GifStream {
 
   std::int32_t Width() const { return width_; }
   std::int32_t Height() const { return height_; }
-  std::uint8_t BackgroundIndex() const { return background_index_; }
-  // The global table as B,G,R,0 entries (all 256, zero past the file's own count).
-  const std::uint8_t* GlobalTable() const { return global_table_; }
   unsigned GlobalColourCount() const { return global_count_; }
   const GifControl& Control() const { return control_; }
   std::size_t Cursor() const { return cursor_; }
@@ -73,7 +70,6 @@ class GifStream {
   std::size_t size_ = 0;
   std::size_t cursor_ = 0;
   std::int32_t width_ = 0, height_ = 0;
-  std::uint8_t background_index_ = 0;
   std::uint8_t global_table_[256 * 4] = {};
   unsigned global_count_ = 0;
   GifControl control_;

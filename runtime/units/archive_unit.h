@@ -12,7 +12,7 @@ namespace nx {
 // The unit's event raised after every unpacked entry, with one argument: the percent done.
 inline constexpr std::int32_t kArchiveProgressEvent = 1;
 
-// The type's entry points by request code (1 create, 4 set, 5 block: none, 6 get).
+// The type's entry points by request code: those its class has (unit_entry_points.h).
 void* ArchiveUnitInterface(std::int32_t code);
 
 // The type has no per-type block: a table without fields, so its create function reads none

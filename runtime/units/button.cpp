@@ -83,7 +83,7 @@ class Button final : public ControlUnit {
  private:
   bool OnReflectedMessage(UINT msg, WPARAM wp, LPARAM /*lp*/, LRESULT* result) override {
     if (msg != WM_COMMAND || HIWORD(wp) != BN_CLICKED) return false;
-    RaiseEvent(WindowId(), UnitId(), 0);
+    RaiseEvent(WindowId(), UnitId(), kClicked);
     *result = 0;
     return true;
   }

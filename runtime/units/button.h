@@ -54,8 +54,7 @@ inline ButtonBlock::ButtonBlock() {
 bool ReadButtonBlock(std::span<const std::uint8_t> block, ButtonBlock* out);
 std::vector<std::uint8_t> WriteButtonBlock(const ButtonBlock& block);
 
-// Entry points by request code: 1 create, 4 set, 5 block, 6 get, 9 visit texts, 10 default
-// button test.
+// The type's entry points by request code: those its class has (unit_entry_points.h).
 void* ButtonInterface(std::int32_t code);
 
 inline constexpr auto kButtonProperties = PropertyKindTable<kButtonFields>();

@@ -113,7 +113,7 @@ class CheckBox final : public ControlUnit {
   void ReadChecked() { p_.checked = SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0; }
 
   void MakeBrush() {
-    brush_ = GdiObject<HBRUSH>(CreateSolidBrush(ResolveColour(p_.background_colour)));
+    brush_ = BrushHandle(CreateSolidBrush(ResolveColour(p_.background_colour)));
   }
 
   bool OnReflectedMessage(UINT msg, WPARAM wp, LPARAM /*lp*/, LRESULT* result) override {
@@ -121,7 +121,7 @@ class CheckBox final : public ControlUnit {
       case WM_COMMAND:
         // The auto-check style has toggled the state already: the procedure reads the new one.
         if (HIWORD(wp) != BN_CLICKED) return false;
-        RaiseEvent(WindowId(), UnitId(), 0);
+        RaiseEvent(WindowId(), UnitId(), kClicked);
         *result = 0;
         return true;
       case WM_CTLCOLORSTATIC:
@@ -140,7 +140,7 @@ class CheckBox final : public ControlUnit {
   CheckBoxBlock p_;
   UnitFont font_;
   ButtonPicture picture_;
-  GdiObject<HBRUSH> brush_;
+  BrushHandle brush_;
 };
 
 }  // namespace

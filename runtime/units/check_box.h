@@ -75,7 +75,7 @@ inline CheckBoxBlock::CheckBoxBlock() {
 bool ReadCheckBoxBlock(std::span<const std::uint8_t> block, CheckBoxBlock* out);
 std::vector<std::uint8_t> WriteCheckBoxBlock(const CheckBoxBlock& block);
 
-// Entry points by request code: 1 create, 4 set, 5 block, 6 get, 9 visit texts.
+// The type's entry points by request code: those its class has (unit_entry_points.h).
 void* CheckBoxInterface(std::int32_t code);
 
 inline constexpr auto kCheckBoxProperties = PropertyKindTable<kCheckBoxFields>();

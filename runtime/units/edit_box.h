@@ -104,7 +104,7 @@ inline EditBoxBlock::EditBoxBlock() {
 bool ReadEditBoxBlock(std::span<const std::uint8_t> block, EditBoxBlock* out);
 std::vector<std::uint8_t> WriteEditBoxBlock(const EditBoxBlock& block);
 
-// Entry points by request code: 1 create, 4 set, 5 block, 6 get, 8 key claim, 9 visit texts.
+// The type's entry points by request code: those its class has (unit_entry_points.h).
 void* EditBoxInterface(std::int32_t code);
 
 inline constexpr auto kEditBoxProperties = PropertyKindTable<kEditBoxFields>();

@@ -123,7 +123,7 @@ LRESULT EditBox::ControlProc(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void EditBox::MakeBrush() {
-  brush_ = GdiObject<HBRUSH>(CreateSolidBrush(ResolveColour(p_.background_colour)));
+  brush_ = BrushHandle(CreateSolidBrush(ResolveColour(p_.background_colour)));
 }
 
 // The content from a procedure: the control's own change notice is held back and one is
@@ -299,7 +299,7 @@ void EditBox::CreateSpin(UINT id) {
 void EditBox::OnSpin(int direction) {
   if (!IsWindowEnabled(hwnd_) || !IsWindowVisible(hwnd_)) return;
   if (p_.spin == 2) {
-    RaiseEvent(WindowId(), UnitId(), 1, {static_cast<std::uint32_t>(direction)});
+    RaiseEvent(WindowId(), UnitId(), kEditSpun, {static_cast<std::uint32_t>(direction)});
     return;
   }
   std::weak_ptr<const void> life = Lifetime();
@@ -323,7 +323,7 @@ bool EditBox::OnReflectedMessage(UINT msg, WPARAM wp, LPARAM /*lp*/, LRESULT* re
   switch (msg) {
     case WM_COMMAND:
       if (HIWORD(wp) == EN_CHANGE) {
-        if (!setting_content_) RaiseEvent(WindowId(), UnitId(), 0);
+        if (!setting_content_) RaiseEvent(WindowId(), UnitId(), kEditChanged);
       } else if (HIWORD(wp) == EN_KILLFOCUS) {
         // The lost-focus event follows when the control's WM_KILLFOCUS returns.
         NormaliseOnFocusLoss();

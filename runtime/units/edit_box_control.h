@@ -79,7 +79,7 @@ class EditBox final : public ControlUnit, private EditSpin::Listener {
 
   EditBoxBlock p_;
   UnitFont font_;
-  GdiObject<HBRUSH> brush_;
+  BrushHandle brush_;
   std::unique_ptr<EditSpin> spin_;
   bool setting_content_ = false;
   wchar_t high_surrogate_ = 0;   // the first half of a typed character beyond U+FFFF

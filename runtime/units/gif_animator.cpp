@@ -16,7 +16,7 @@ constexpr DWORD kSrcPaint = 0x00EE0086;
 
 // Fills a w x h area of `dc` with `colour`.
 void FillArea(HDC dc, int w, int h, COLORREF colour) {
-  GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+  BrushHandle brush(CreateSolidBrush(colour));
   ScopedSelect selection(dc, brush.get());
   PatBlt(dc, 0, 0, w, h, PATCOPY);
 }
@@ -109,7 +109,7 @@ void GifAnimator::Paint(HDC dc, HWND hwnd, HBRUSH background) {
   std::unique_lock lock(busy_);
   if (!composed_) {
     lock.unlock();
-    GdiObject<HBRUSH> brush(CreateSolidBrush(background_));
+    BrushHandle brush(CreateSolidBrush(background_));
     ScopedSelect selection(dc, brush.get());
     PatBlt(dc, 0, 0, client.right, client.bottom, PATCOPY);
     if (stream_ && !single_frame_) Start(hwnd);

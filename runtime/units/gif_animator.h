@@ -31,7 +31,6 @@ class GifAnimator {
   // Stops the animation and frees the data and the bitmaps.
   void Clear();
   bool Loaded() const { return stream_ != nullptr; }
-  bool SingleFrame() const { return single_frame_; }
   // The logical screen size.
   int Width() const { return width_; }
   int Height() const { return height_; }

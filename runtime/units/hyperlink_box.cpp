@@ -150,15 +150,15 @@ class HyperlinkBox final : public UnitObject {
   }
 
   void Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd_, &ps);
-    if (!dc) return;
+    PaintDc paint(hwnd_);  // EndPaint also when BeginPaint gave no DC
+    if (!paint) return;
+    HDC dc = paint.get();
     // Only a clip box the DC reports can be filled: on failure (ERROR) the rectangle is not
     // written at all.
     RECT clip;
     const int clip_kind = GetClipBox(dc, &clip);
     if (clip_kind != NULLREGION && clip_kind != ERROR) {
-      GdiObject<HBRUSH> brush(CreateSolidBrush(ResolveColour(p_.background_colour)));
+      BrushHandle brush(CreateSolidBrush(ResolveColour(p_.background_colour)));
       ScopedSelect selected(dc, brush.get());
       PatBlt(dc, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, PATCOPY);
     }
@@ -174,7 +174,6 @@ class HyperlinkBox final : public UnitObject {
       SetTextColor(dc, colour);
       SetBkMode(dc, mode);
     }
-    EndPaint(hwnd_, &ps);
   }
 
   HyperlinkBlock p_;

@@ -71,7 +71,7 @@ std::vector<std::uint8_t> WriteHyperlinkBlock(const HyperlinkBlock& block);
 std::string HyperlinkTarget(std::int32_t link_kind, const std::string& email,
                             const std::string& web);
 
-// Entry points by request code: 1 create, 4 set, 5 block, 6 get, 9 visit texts.
+// The type's entry points by request code: those its class has (unit_entry_points.h).
 void* HyperlinkInterface(std::int32_t code);
 
 inline constexpr auto kHyperlinkProperties = PropertyKindTable<kHyperlinkFields>();

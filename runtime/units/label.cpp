@@ -111,7 +111,7 @@ class Label final : public UnitObject {
         return 0;  // bound to no data-source unit
       case kMsgRaiseLabelEvent: {
         EventOutcome outcome =
-            RaiseEvent(WindowId(), UnitId(), 0,
+            RaiseEvent(WindowId(), UnitId(), kLabelEvent,
                        {static_cast<std::uint32_t>(wp), static_cast<std::uint32_t>(lp)});
         // The procedure's result is a 32-bit integer: a negative one stays negative in the
         // pointer-sized message result.
@@ -125,10 +125,8 @@ class Label final : public UnitObject {
 
  private:
   void OnPaint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd_, &ps);
-    if (dc) Paint(dc);
-    EndPaint(hwnd_, &ps);
+    PaintDc dc(hwnd_);
+    if (dc) Paint(dc.get());
   }
 
   void Paint(HDC dc) {
@@ -171,7 +169,7 @@ class Label final : public UnitObject {
         SetRectRgn(remaining.get(), 0, 0, 0, 0);
       }
     }
-    GdiObject<HBRUSH> brush(CreateSolidBrush(background));
+    BrushHandle brush(CreateSolidBrush(background));
     if (brush) FillRgn(dc, remaining.get(), brush.get());
 
     LabelTextStyle style;

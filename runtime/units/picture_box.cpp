@@ -159,16 +159,13 @@ class PictureBox final : public UnitObject {
   }
 
   void OnPaint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd_, &ps);
-    if (dc) {
-      if (animator_.Loaded()) {
-        animator_.Paint(dc, hwnd_, brush_.get());
-      } else {
-        PaintStill(dc);
-      }
+    PaintDc dc(hwnd_);
+    if (!dc) return;
+    if (animator_.Loaded()) {
+      animator_.Paint(dc.get(), hwnd_, brush_.get());
+    } else {
+      PaintStill(dc.get());
     }
-    EndPaint(hwnd_, &ps);
   }
 
   void PaintStill(HDC dc) {
@@ -188,7 +185,7 @@ class PictureBox final : public UnitObject {
   PictureBoxBlock p_;
   PictureOwner still_;
   GifAnimator animator_;
-  GdiObject<HBRUSH> brush_;
+  BrushHandle brush_;
 };
 
 }  // namespace

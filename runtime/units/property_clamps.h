@@ -11,9 +11,5 @@ namespace nx {
 inline std::int32_t ClampChoice(std::int64_t v, std::int32_t highest) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, highest));
 }
-// A flag: 1 on, 0 off.
-inline std::int32_t ClampFlag(std::int64_t v) {
-  return ClampChoice(v, 1);
-}
 
 }  // namespace nx

@@ -73,10 +73,8 @@ class ShapeBox final : public UnitObject {
  protected:
   LRESULT UnitProc(UINT msg, WPARAM wp, LPARAM lp) override {
     if (msg == WM_PAINT) {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd_, &ps);
-      if (dc) Paint(dc);
-      EndPaint(hwnd_, &ps);
+      PaintDc dc(hwnd_);
+      if (dc) Paint(dc.get());
       return 0;
     }
     return Default(msg, wp, lp);
@@ -88,7 +86,7 @@ class ShapeBox final : public UnitObject {
     const int clip_kind = GetClipBox(dc, &clip);
     if (clip_kind == NULLREGION || clip_kind == ERROR || IsRectEmpty(&clip)) return;
     {
-      GdiObject<HBRUSH> background(CreateSolidBrush(ResolveColour(p_.background_colour)));
+      BrushHandle background(CreateSolidBrush(ResolveColour(p_.background_colour)));
       ScopedSelect selection(dc, background.get());
       PatBlt(dc, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top, PATCOPY);
     }
@@ -135,8 +133,8 @@ class ShapeBox final : public UnitObject {
 
     const int old_mode = SetBkMode(dc, TRANSPARENT);
     for (const Pass& pass : passes) {
-      GdiObject<HPEN> pen(CreatePen(pen_style, pass.width, pass.colour));
-      GdiObject<HBRUSH> fill(pass.fill ? CreateSolidBrush(static_cast<COLORREF>(p_.fill_colour))
+      PenHandle pen(CreatePen(pen_style, pass.width, pass.colour));
+      BrushHandle fill(pass.fill ? CreateSolidBrush(static_cast<COLORREF>(p_.fill_colour))
                                        : nullptr);
       ScopedSelect pen_selection(dc, pen.get());
       ScopedSelect brush_selection(dc, fill ? fill.get() : GetStockObject(NULL_BRUSH));

@@ -12,7 +12,7 @@
 
 namespace nx {
 
-// The shape box's entry points by request code (1 create, 4 set, 5 block, 6 get).
+// The type's entry points by request code: those its class has (unit_entry_points.h).
 void* ShapeBoxInterface(std::int32_t code);
 
 // Own properties, by index - 8.

@@ -46,7 +46,7 @@ class Timer final : public UnitObject {
         return Default(msg, wp, lp);
       case WM_TIMER: {
         LRESULT result = Default(msg, wp, lp);
-        if (wp == kTimerId) RaiseEvent(WindowId(), UnitId(), 0);
+        if (wp == kTimerId) RaiseEvent(WindowId(), UnitId(), kTimerTicked);
         return result;
       }
       case WM_DESTROY:

@@ -10,7 +10,7 @@
 
 namespace nx {
 
-// The timer's entry points by request code (1 create, 4 set, 5 block, 6 get).
+// The type's entry points by request code: those its class has (unit_entry_points.h).
 void* TimerInterface(std::int32_t code);
 
 // Own property (index - 8): the interval in milliseconds; 0 stops the timer.

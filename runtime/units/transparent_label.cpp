@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/core/handles.h"
 #include "runtime/core/wide_text.h"
 #include "runtime/core/window_text.h"
 #include "runtime/units/label_text.h"
@@ -123,20 +124,17 @@ class TransparentLabel final : public UnitObject {
 
  private:
   void OnPaint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd_, &ps);
-    if (dc) {
-      RECT r;
-      GetClientRect(hwnd_, &r);
-      LabelTextStyle style;
-      style.effect = p_.effect;
-      style.colour = ResolveColour(p_.text_colour);
-      style.horizontal = p_.horizontal_align;
-      style.word_wrap = p_.word_wrap;
-      style.vertical = p_.vertical_align;
-      DrawLabelText(dc, r, WindowTextOf(hwnd_), font_.Handle(), style);
-    }
-    EndPaint(hwnd_, &ps);
+    PaintDc dc(hwnd_);
+    if (!dc) return;
+    RECT r;
+    GetClientRect(hwnd_, &r);
+    LabelTextStyle style;
+    style.effect = p_.effect;
+    style.colour = ResolveColour(p_.text_colour);
+    style.horizontal = p_.horizontal_align;
+    style.word_wrap = p_.word_wrap;
+    style.vertical = p_.vertical_align;
+    DrawLabelText(dc.get(), r, WindowTextOf(hwnd_), font_.Handle(), style);
   }
 
   TransparentLabelBlock p_;

@@ -14,8 +14,7 @@
 
 namespace nx {
 
-// The transparent label's entry points by request code (1 create, 4 set, 5 block, 6 get,
-// 9 texts).
+// The type's entry points by request code: those its class has (unit_entry_points.h).
 void* TransparentLabelInterface(std::int32_t code);
 
 // Own properties, by index - 8.

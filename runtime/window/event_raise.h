@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "runtime/core/event_numbers.h"
+
 namespace nx {
 
 struct EventOutcome {

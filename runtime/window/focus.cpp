@@ -25,7 +25,7 @@ bool IsCandidate(const WindowRecord& record, std::uint32_t position) {
   if (!hwnd || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) return false;
   if (TypeFlagsAt(record, position) & (kTypeNeverShown | kTypeNoFirstFocus)) return false;
   auto unit = record.units.UnitAt(position);
-  return unit && (unit->unit_flags & 0x4) != 0;
+  return unit && (unit->unit_flags & kUnitTabStop) != 0;
 }
 
 std::uint32_t TabOrderAt(const WindowRecord& record, std::uint32_t position) {
@@ -113,7 +113,7 @@ std::int32_t MoveFocus(WindowRecord& record, std::int32_t from, bool forward, Tr
   if (mode == Traversal::kOptions) {
     for (std::uint32_t c : candidates)
       SetOptionChecked(WindowManager::LiveHandle(record, c), c == static_cast<std::uint32_t>(pick));
-    RaiseEvent(record.window_id, record.units.IdAt(static_cast<std::uint32_t>(pick)), 0);
+    RaiseEvent(record.window_id, record.units.IdAt(static_cast<std::uint32_t>(pick)), kClicked);
     target = WindowManager::LiveHandle(record, static_cast<std::uint32_t>(pick));
   }
   if (target) SetFocus(target);

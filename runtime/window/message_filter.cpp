@@ -84,7 +84,7 @@ bool RaiseCharacterEvents(std::uint32_t window_id, std::uint32_t unit, MSG* msg)
       msg->wParam < 0x80 ? std::string(1, static_cast<char>(msg->wParam)) : Narrow(character);
   for (char byte : bytes) {
     EventOutcome outcome = RaiseEvent(
-        window_id, unit, -11, {static_cast<std::uint32_t>(static_cast<unsigned char>(byte))});
+        window_id, unit, kCharacter, {static_cast<std::uint32_t>(static_cast<unsigned char>(byte))});
     if (outcome.Swallows()) return true;
     if (outcome.has_value && outcome.value != 0) {
       // A new character: a byte below 0x80 is that character; a Chinese one is its code
@@ -111,31 +111,31 @@ bool RaiseCommonEvent(const WindowRecord& record, std::int32_t position, MSG* ms
   EventOutcome outcome;
   switch (msg->message) {
     case WM_LBUTTONDOWN:
-      outcome = RaiseEvent(record.window_id, unit, -1, {x, y, CurrentKeyState()});
+      outcome = RaiseEvent(record.window_id, unit, kLeftButtonDown, {x, y, CurrentKeyState()});
       break;
     case WM_LBUTTONUP:
-      outcome = RaiseEvent(record.window_id, unit, -2, {x, y, CurrentKeyState()});
+      outcome = RaiseEvent(record.window_id, unit, kLeftButtonUp, {x, y, CurrentKeyState()});
       break;
     case WM_LBUTTONDBLCLK:
-      outcome = RaiseEvent(record.window_id, unit, -3, {x, y, CurrentKeyState()});
+      outcome = RaiseEvent(record.window_id, unit, kLeftDoubleClick, {x, y, CurrentKeyState()});
       break;
     case WM_RBUTTONDOWN:
-      outcome = RaiseEvent(record.window_id, unit, -4, {x, y, CurrentKeyState()});
+      outcome = RaiseEvent(record.window_id, unit, kRightButtonDown, {x, y, CurrentKeyState()});
       break;
     case WM_RBUTTONUP:
-      outcome = RaiseEvent(record.window_id, unit, -5, {x, y, CurrentKeyState()});
+      outcome = RaiseEvent(record.window_id, unit, kRightButtonUp, {x, y, CurrentKeyState()});
       break;
     case WM_MOUSEMOVE:
-      outcome = RaiseEvent(record.window_id, unit, -6, {x, y, CurrentKeyState()});
+      outcome = RaiseEvent(record.window_id, unit, kMouseMoved, {x, y, CurrentKeyState()});
       break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      outcome = RaiseEvent(record.window_id, unit, -9,
+      outcome = RaiseEvent(record.window_id, unit, kKeyDown,
                            {static_cast<std::uint32_t>(msg->wParam & 0x1FFF), CurrentKeyState()});
       break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      outcome = RaiseEvent(record.window_id, unit, -10,
+      outcome = RaiseEvent(record.window_id, unit, kKeyUp,
                            {static_cast<std::uint32_t>(msg->wParam & 0x1FFF), CurrentKeyState()});
       break;
     case WM_CHAR:
@@ -143,7 +143,7 @@ bool RaiseCommonEvent(const WindowRecord& record, std::int32_t position, MSG* ms
     case WM_MOUSEWHEEL: {
       auto notches =
           static_cast<std::int32_t>(static_cast<short>(HIWORD(msg->wParam)) / WHEEL_DELTA);
-      outcome = RaiseEvent(record.window_id, unit, -12,
+      outcome = RaiseEvent(record.window_id, unit, kWheelTurned,
                            {static_cast<std::uint32_t>(notches), CurrentKeyState()});
       break;
     }
@@ -233,7 +233,7 @@ bool WindowObject::HandleKey(WindowRecord& record, MSG* msg) {
       return true;
     case VK_RETURN:
       if (IsDefaultButton(record, focused)) {
-        RaiseEvent(window_id_, UnitIdAt(record, focused), 0);
+        RaiseEvent(window_id_, UnitIdAt(record, focused), kClicked);
         return true;
       }
       if (properties_.enter_moves_focus) {
@@ -242,7 +242,7 @@ bool WindowObject::HandleKey(WindowRecord& record, MSG* msg) {
       }
       for (std::uint32_t p = 1; p < record.units.Count(); ++p) {
         if (IsDefaultButton(record, static_cast<std::int32_t>(p))) {
-          RaiseEvent(window_id_, record.units.IdAt(p), 0);
+          RaiseEvent(window_id_, record.units.IdAt(p), kClicked);
           return true;
         }
       }
@@ -275,7 +275,7 @@ bool WindowObject::HandleKey(WindowRecord& record, MSG* msg) {
     if (flags & kTypeCheckBox) {
       bool checked = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
       SendMessageW(control, BM_SETCHECK, checked ? BST_UNCHECKED : BST_CHECKED, 0);
-      RaiseEvent(window_id_, record.units.IdAt(p), 0);
+      RaiseEvent(window_id_, record.units.IdAt(p), kClicked);
     } else if (flags & kTypeOptionButton) {
       for (std::uint32_t q = 1; q < record.units.Count(); ++q) {
         HWND other = WindowManager::LiveHandle(record, q);
@@ -284,9 +284,9 @@ bool WindowObject::HandleKey(WindowRecord& record, MSG* msg) {
           SendMessageW(other, BM_SETCHECK, q == p ? BST_CHECKED : BST_UNCHECKED, 0);
         }
       }
-      RaiseEvent(window_id_, record.units.IdAt(p), 0);
+      RaiseEvent(window_id_, record.units.IdAt(p), kClicked);
     } else if (flags & kTypeButton) {
-      RaiseEvent(window_id_, record.units.IdAt(p), 0);
+      RaiseEvent(window_id_, record.units.IdAt(p), kClicked);
     } else if (flags & kTypeLabel) {
       MoveFocus(record, position, true, Traversal::kNormal);
     } else {

@@ -122,11 +122,11 @@ std::uint64_t ReadMenuProperty(const WindowRecord& record, std::uint32_t positio
     case kMenuCaption:
       return PointerValue(NewText(menu->caption));
     case kMenuChecked:
-      return (menu->menu_flags & 0x4) ? 1 : 0;
+      return (menu->menu_flags & kMenuTicked) ? 1 : 0;
     case kMenuDisabled:
-      return (menu->menu_flags & 0x2) ? 1 : 0;
+      return (menu->menu_flags & kMenuGreyed) ? 1 : 0;
     case kMenuVisible:
-      return (menu->menu_flags & 0x1) ? 0 : 1;
+      return (menu->menu_flags & kMenuHidden) ? 0 : 1;
     default:
       return 0;
   }
@@ -144,9 +144,9 @@ void WriteMenuProperty(WindowRecord& record, std::uint32_t position, std::int32_
     std::string caption = text ? text : "";
     if (caption != menu->caption) changed = record.units.SetMenuCaption(position, caption);
   } else {
-    std::uint32_t bit = property == kMenuChecked    ? 0x4
-                        : property == kMenuDisabled ? 0x2
-                        : property == kMenuVisible  ? 0x1
+    std::uint32_t bit = property == kMenuChecked    ? kMenuTicked
+                        : property == kMenuDisabled ? kMenuGreyed
+                        : property == kMenuVisible  ? kMenuHidden
                                                     : 0;
     if (bit == 0) return;
     // Visible is the inverse of the stored "hidden" bit.
@@ -192,9 +192,9 @@ std::uint64_t ReadCommon(const Located& at, std::int32_t property) {
     case kTag:
       return PointerValue(NewText(unit->tag));
     case kVisible:
-      return live ? (IsWindowVisible(live) ? 1 : 0) : ((unit->unit_flags & 0x1) ? 1 : 0);
+      return live ? (IsWindowVisible(live) ? 1 : 0) : ((unit->unit_flags & kUnitVisible) ? 1 : 0);
     case kDisabled:
-      return live ? (IsWindowEnabled(live) ? 0 : 1) : ((unit->unit_flags & 0x2) ? 1 : 0);
+      return live ? (IsWindowEnabled(live) ? 0 : 1) : ((unit->unit_flags & kUnitDisabled) ? 1 : 0);
     case kMousePointer:
       return PointerValue(CursorBytesValue(unit->mouse_pointer, true));
     default:
@@ -242,7 +242,7 @@ void WriteCommon(const Located& at, std::int32_t property, Word low) {
     }
     case kVisible: {
       bool visible = v != 0;
-      std::uint32_t flags = visible ? (unit->unit_flags | 0x1) : (unit->unit_flags & ~0x1u);
+      std::uint32_t flags = visible ? (unit->unit_flags | kUnitVisible) : (unit->unit_flags & ~kUnitVisible);
       record.units.SetUnitField(at.position, UnitField::kUnitFlags,
                                 static_cast<std::int32_t>(flags));
       if (!live) return;
@@ -250,7 +250,7 @@ void WriteCommon(const Located& at, std::int32_t property, Word low) {
       if (!visible) {
         ShowWindow(live, SW_HIDE);
       } else if (at.position == 0) {
-        if (auto* window = WindowManager::LiveWindow(record)) window->ShowAsLoaded();
+        if (auto* window = LiveWindowOf(record)) window->ShowAsLoaded();
       } else if (!(type && (type->flags & kTypeNeverShown))) {
         ShowWindow(live, SW_SHOW);
       }
@@ -258,7 +258,7 @@ void WriteCommon(const Located& at, std::int32_t property, Word low) {
     }
     case kDisabled: {
       bool disabled = v != 0;
-      std::uint32_t flags = disabled ? (unit->unit_flags | 0x2) : (unit->unit_flags & ~0x2u);
+      std::uint32_t flags = disabled ? (unit->unit_flags | kUnitDisabled) : (unit->unit_flags & ~kUnitDisabled);
       record.units.SetUnitField(at.position, UnitField::kUnitFlags,
                                 static_cast<std::int32_t>(flags));
       if (live) EnableWindow(live, disabled ? FALSE : TRUE);
@@ -307,28 +307,28 @@ OwnProperty OwnPropertyOf(const Located& at, std::int32_t property) {
 
 std::uint64_t ConvertRead(const UnitValue& raw, std::uint32_t kind, std::int32_t member) {
   switch (kind & 0xFFFF) {
-    case 1000:
-    case 1001:
-    case 1006:
-    case 1014:
-    case 1015:
-    case 1017:
+    case kPropInteger:
+    case kPropInt:
+    case kPropChoice:
+    case kPropColour:
+    case kPropColourAlt:
+    case kPropBackColour:
       return Int32Value(static_cast<std::int32_t>(raw.number));
-    case 1002:
-    case 1004:
+    case kPropInt64:
+    case kPropInt64Alt:
       return Word64(raw.number);
-    case 1003:
+    case kPropLogical:
       return raw.number == 1 ? 1 : 0;
-    case 1009:
-    case 1010:
-    case 1012:
-    case 1023:
-    case 1024:
+    case kPropPicture:
+    case kPropIcon:
+    case kPropSound:
+    case kPropBytes:
+    case kPropBytesAlt:
       return PointerValue(NewByteArray(raw.data, raw.length));
-    case 1011:
+    case kPropCursor:
       return PointerValue(CursorBytesValue(
           {raw.data, static_cast<std::size_t>(raw.length > 0 ? raw.length : 0)}, true));
-    case 1013: {
+    case kPropFont: {
       LOGFONTA font =
           FontFromBytes({raw.data, static_cast<std::size_t>(raw.length > 0 ? raw.length : 0)});
       return ReadFontMember(font, member);
@@ -345,13 +345,13 @@ std::uint64_t WindowManager::ReadProperty(std::uint32_t window_id, std::uint32_t
   Located at = Locate(window_id, unit_id);
   if (at.record->units.IsMenuItemAt(at.position))
     return ReadMenuProperty(*at.record, at.position, property);
-  if (property >= 0 && property < 8) return ReadCommon(at, property);
+  if (property >= 0 && property < kCommonPropertyCount) return ReadCommon(at, property);
 
   OwnProperty own = OwnPropertyOf(at, property);
   GetPropertyFn get = EntryOf<GetPropertyFn>(own.type, kIfGetProperty);
   if (!get || !own.descriptor) return 0;
   UnitValue raw;
-  if (!get(own.object, property - 8, &raw)) return 0;
+  if (!get(own.object, property - kCommonPropertyCount, &raw)) return 0;
   return ConvertRead(raw, own.descriptor->kind, member);
 }
 
@@ -364,7 +364,7 @@ void WindowManager::WriteProperty(std::uint32_t window_id, std::uint32_t unit_id
     WriteMenuProperty(record, at.position, property, low);
     return;
   }
-  if (property >= 0 && property < 8) {
+  if (property >= 0 && property < kCommonPropertyCount) {
     WriteCommon(at, property, low);
     return;
   }
@@ -376,40 +376,40 @@ void WindowManager::WriteProperty(std::uint32_t window_id, std::uint32_t unit_id
   LOGFONTA font;
   std::string text;
   switch (own.descriptor->kind & 0xFFFF) {
-    case 1000:
-    case 1001:
-    case 1014:
-    case 1015:
-    case 1017:
+    case kPropInteger:
+    case kPropInt:
+    case kPropColour:
+    case kPropColourAlt:
+    case kPropBackColour:
       value.number = static_cast<std::int32_t>(low);
       break;
-    case 1002:
-    case 1004:
+    case kPropInt64:
+    case kPropInt64Alt:
       value.number =
           static_cast<std::int64_t>((std::uint64_t{high} << 32) | static_cast<std::uint32_t>(low));
       break;
-    case 1003:
+    case kPropLogical:
       value.number = static_cast<std::uint32_t>(low) != 0 ? 1 : 0;
       break;
-    case 1006:
+    case kPropChoice:
       value.number = std::max(0, static_cast<std::int32_t>(low));
       break;
-    case 1009:
-    case 1010:
-    case 1011:
-    case 1012:
-    case 1023:
-    case 1024: {
+    case kPropPicture:
+    case kPropIcon:
+    case kPropCursor:
+    case kPropSound:
+    case kPropBytes:
+    case kPropBytesAlt: {
       std::span<const std::uint8_t> bytes = ByteArrayArgument(low);
       value.data = bytes.data();
       value.length = static_cast<std::int32_t>(bytes.size());
       break;
     }
-    case 1013: {
+    case kPropFont: {
       // Start from the current font, change what was written, hand the whole LOGFONTA on.
       UnitValue current;
       GetPropertyFn get = EntryOf<GetPropertyFn>(own.type, kIfGetProperty);
-      if (get && get(own.object, property - 8, &current)) {
+      if (get && get(own.object, property - kCommonPropertyCount, &current)) {
         font = FontFromBytes(
             {current.data, static_cast<std::size_t>(current.length > 0 ? current.length : 0)});
       } else {
@@ -428,7 +428,7 @@ void WindowManager::WriteProperty(std::uint32_t window_id, std::uint32_t unit_id
     }
   }
   std::uint32_t unit_id_now = record.units.IdAt(at.position);
-  if (set(own.object, property - 8, value) != 1 || at.position == 0) return;
+  if (set(own.object, property - kCommonPropertyCount, value) != 1 || at.position == 0) return;
   // The type wants a new control: rebuild it while no events run.
   auto found = record.units.FindPosition(unit_id_now);
   if (!found || !LiveHandle(record, *found)) return;

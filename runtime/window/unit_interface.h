@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "runtime/core/program_header.h"
@@ -69,6 +70,26 @@ inline constexpr std::uint32_t kKeyCtrl = 0x10000;
 inline constexpr std::uint32_t kKeyShift = 0x20000;
 inline constexpr std::uint32_t kKeyAlt = 0x40000;
 
+// Where a unit's object is made, and how: what a type's create function takes besides the block.
+struct UnitPlacement {
+  DWORD style = 0;           // WS_DISABLED / WS_TABSTOP
+  HWND parent = nullptr;     // the window (a unit) or the owner (a window item)
+  UINT control_id = 0;       // 0 for a window item
+  HMENU menu = nullptr;      // a window item's menu bar
+  int left = 0, top = 0, width = 0, height = 0;
+  std::uint32_t window_id = 0;
+  std::uint32_t unit_id = 0;
+};
+
+// Makes the object of a unit (or window item) through its type's create function, with both
+// flags 0 as the loader and the rebuild give them.
+inline Wnd* CreateUnitObject(CreateFn create, std::span<const std::uint8_t> block,
+                             const UnitPlacement& at) {
+  return create(block.data(), static_cast<std::int32_t>(block.size()), at.style, at.parent,
+                at.control_id, at.menu, at.left, at.top, at.width, at.height, at.window_id,
+                at.unit_id, 0, 0);
+}
+
 // The entry point of `code` for a type, or null when the type does not answer it.
 template <typename Fn>
 Fn EntryOf(const TypeDescriptor* type, InterfaceCode code) {
@@ -76,28 +97,5 @@ Fn EntryOf(const TypeDescriptor* type, InterfaceCode code) {
   return reinterpret_cast<Fn>(type->interface_fn(code));
 }
 
-namespace detail {
-template <std::size_t N>
-constexpr std::array<PropertyDescriptor, kCommonPropertyCount + N> PropertyTableOf(
-    const std::uint32_t* own_kinds) {
-  std::array<PropertyDescriptor, kCommonPropertyCount + N> table{};
-  for (std::size_t i = 0; i < kCommonPropertyCount; ++i) table[i].kind = kCommonPropertyKinds[i];
-  for (std::size_t i = 0; i < N; ++i) table[kCommonPropertyCount + i].kind = own_kinds[i];
-  return table;
-}
-}  // namespace detail
-
-// A unit type's property table: the common properties, then the type's own (index 8 onwards),
-// each known to the runtime by its kind alone; the type's get and set functions serve them.
-template <std::size_t N>
-constexpr std::array<PropertyDescriptor, kCommonPropertyCount + N> UnitPropertyTable(
-    const std::uint32_t (&own_kinds)[N]) {
-  return detail::PropertyTableOf<N>(own_kinds);
-}
-
-// The table of a unit type that has only the common properties.
-constexpr std::array<PropertyDescriptor, kCommonPropertyCount> UnitPropertyTable() {
-  return detail::PropertyTableOf<0>(nullptr);
-}
 
 }  // namespace nx

@@ -8,9 +8,9 @@ namespace nx {
 LRESULT UnitObject::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT result = UnitProc(msg, wp, lp);
   if (msg == WM_SETFOCUS) {
-    RaiseEvent(window_id_, unit_id_, -7);
+    RaiseEvent(window_id_, unit_id_, kGotFocus);
   } else if (msg == WM_KILLFOCUS) {
-    RaiseEvent(window_id_, unit_id_, -8);
+    RaiseEvent(window_id_, unit_id_, kLostFocus);
   }
   return result;
 }

@@ -35,12 +35,20 @@ void WindowManager::RebuildUnit(WindowRecord& record, std::uint32_t position) {
   GetWindowRect(old_control, &r);
   MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
   DWORD style = IsWindowEnabled(old_control) ? 0 : WS_DISABLED;
-  if (!(type->flags & kTypeNeverShown) && (unit->unit_flags & 0x4)) style |= WS_TABSTOP;
+  if (!(type->flags & kTypeNeverShown) && (unit->unit_flags & kUnitTabStop)) style |= WS_TABSTOP;
 
-  Wnd* object = create(
-      static_cast<const std::uint8_t*>(block.Data()), static_cast<std::int32_t>(block.Size()),
-      style, parent, static_cast<UINT>(GetDlgCtrlID(old_control)), nullptr, r.left, r.top,
-      r.right - r.left, r.bottom - r.top, record.window_id, record.units.IdAt(position), 0, 0);
+  UnitPlacement at;
+  at.style = style;
+  at.parent = parent;
+  at.control_id = static_cast<UINT>(GetDlgCtrlID(old_control));
+  at.left = r.left;
+  at.top = r.top;
+  at.width = r.right - r.left;
+  at.height = r.bottom - r.top;
+  at.window_id = record.window_id;
+  at.unit_id = record.units.IdAt(position);
+  Wnd* object = CreateUnitObject(
+      create, {static_cast<const std::uint8_t*>(block.Data()), block.Size()}, at);
   if (!object) return;
   HWND control = object->Handle();
   // The windows inside the old control move into the new one. For a container this is what its

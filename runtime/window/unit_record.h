@@ -35,15 +35,16 @@
 
 namespace nx {
 
-// Unit flag bits (field 17).
+// The bits of a unit record's flags, field 17 (tools/make_template.py writes them under the
+// same names: "visible", "disabled", "tab_stop").
 inline constexpr std::uint32_t kUnitVisible = 0x1;
 inline constexpr std::uint32_t kUnitDisabled = 0x2;
 inline constexpr std::uint32_t kUnitTabStop = 0x4;
-
-// Menu flag bits.
+// The bits of a menu item's flags. Its visibility is stored as "hidden". (The names differ
+// from the menu item's properties, checked and disabled, which the property gate numbers.)
 inline constexpr std::uint32_t kMenuHidden = 0x1;
-inline constexpr std::uint32_t kMenuDisabled = 0x2;
-inline constexpr std::uint32_t kMenuChecked = 0x4;
+inline constexpr std::uint32_t kMenuGreyed = 0x2;
+inline constexpr std::uint32_t kMenuTicked = 0x4;
 
 // A handler offset of -1 in the file means "no handler"; after loading that reads 0.
 inline constexpr std::uint32_t kNoHandlerOffset = 0xFFFFFFFF;

@@ -12,7 +12,7 @@
 #include "runtime/window/template_reader.h"
 #include "runtime/window/unit_interface.h"
 #include "runtime/window/unit_type.h"
-#include "runtime/window/window_object.h"
+#include "runtime/window/window_messages.h"
 
 namespace nx {
 
@@ -44,10 +44,6 @@ Wnd* WindowManager::LiveObject(const WindowRecord& record, std::uint32_t positio
 HWND WindowManager::LiveHandle(const WindowRecord& record, std::uint32_t position) {
   Wnd* object = LiveObject(record, position);
   return object ? object->Handle() : nullptr;
-}
-
-WindowObject* WindowManager::LiveWindow(const WindowRecord& record) {
-  return static_cast<WindowObject*>(LiveObject(record, 0));
 }
 
 bool WindowManager::LoadWindow(std::uint32_t window_id, void* owner, std::int32_t mode) {
@@ -86,8 +82,8 @@ HMENU WindowManager::BuildMenuBar(const UnitTable& units) {
   for (std::uint32_t p = 1; p <= count; ++p) {
     auto item = units.MenuItemAt(p);
     if (!item || (item->menu_flags & kMenuHidden)) continue;
-    UINT flags = MF_STRING | ((item->menu_flags & kMenuDisabled) ? MF_GRAYED : 0) |
-                 ((item->menu_flags & kMenuChecked) ? MF_CHECKED : 0);
+    UINT flags = MF_STRING | ((item->menu_flags & kMenuGreyed) ? MF_GRAYED : 0) |
+                 ((item->menu_flags & kMenuTicked) ? MF_CHECKED : 0);
     AppendMenuW(menu, flags, kMenuCommandBase + p, Wide(item->caption).c_str());
   }
   return menu;

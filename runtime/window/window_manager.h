@@ -1,5 +1,11 @@
 // The window system of programs built from window templates: the window map, loading windows
 // and their units through the unit type registry, the property gates and event lookup.
+// Where each part lives:
+//   window_manager.cpp  the map, the window-system entry points, lookups, z-order, menu bars,
+//                       the runtime's service calls and the default icons
+//   window_loader.cpp   Load, stage by stage
+//   property_gate.cpp   ReadProperty and WriteProperty (common, own and menu-item properties)
+//   unit_rebuild.cpp    RebuildUnit
 #pragma once
 
 #include <windows.h>
@@ -14,8 +20,6 @@
 #include "runtime/window/window_map.h"
 
 namespace nx {
-
-class WindowObject;
 
 class WindowManager final : public WindowSystem {
  public:
@@ -62,7 +66,6 @@ class WindowManager final : public WindowSystem {
   // Live objects of a record, by item position (null when none).
   static Wnd* LiveObject(const WindowRecord& record, std::uint32_t position);
   static HWND LiveHandle(const WindowRecord& record, std::uint32_t position);
-  static WindowObject* LiveWindow(const WindowRecord& record);
 
   // The item position of a unit id (0: the window item), or nothing when it is not there.
   static std::optional<std::uint32_t> PositionOf(const WindowRecord& record, std::uint32_t unit_id);

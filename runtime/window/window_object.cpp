@@ -48,10 +48,8 @@ HICON IconFromBytes(const std::vector<std::uint8_t>& bytes, int size) {
 
 }  // namespace
 
-WindowObject::WindowObject(std::uint32_t window_id, std::uint32_t item_id, bool embedded,
-                           WindowProperties properties)
+WindowObject::WindowObject(std::uint32_t window_id, bool embedded, WindowProperties properties)
     : window_id_(window_id),
-      item_id_(item_id),
       embedded_(embedded),
       properties_(std::move(properties)) {}
 
@@ -63,7 +61,8 @@ WindowRecord* WindowObject::Record() const {
 
 WindowObject* WindowObject::CreateFromBlock(WindowProperties props, DWORD style, HWND owner,
                                             HMENU menu, int left, int top, int width, int height,
-                                            std::uint32_t window_id, std::uint32_t item_id,
+                                            std::uint32_t window_id,
+                                            std::uint32_t /*item_id: kept by the window map*/,
                                             bool embedded) {
   // 1. The loader's bits.
   DWORD ex_style = 0;
@@ -119,7 +118,7 @@ WindowObject* WindowObject::CreateFromBlock(WindowProperties props, DWORD style,
     return nullptr;
   }
   std::string title = props.title;
-  auto* window = new WindowObject(window_id, item_id, embedded, std::move(props));
+  auto* window = new WindowObject(window_id, embedded, std::move(props));
   if (!window->Wnd::Create(ex_style, class_name, title.c_str(), style, left, top, width, height,
                            owner, menu)) {
     delete window;
@@ -298,7 +297,7 @@ bool WindowObject::ShowAsLoaded() {
   if (!record || !focus || (focus != hwnd_ && !IsChild(hwnd_, focus))) return true;
   std::int32_t unit =
       focus == hwnd_ ? -1 : WindowManager::Get().FindUnitByHandle(*record, focus, true);
-  RaiseEvent(window_id_, unit > 0 ? record->units.IdAt(static_cast<std::uint32_t>(unit)) : 0, -7);
+  RaiseEvent(window_id_, unit > 0 ? record->units.IdAt(static_cast<std::uint32_t>(unit)) : 0, kGotFocus);
   return !gone();
 }
 
@@ -352,7 +351,7 @@ void WindowObject::OnPaint() {
 LRESULT WindowObject::OnClose() {
   std::uint32_t result = 0;
   // Event 12 (close requested), then event 1 (may close): a returned 0 cancels.
-  for (std::int32_t event : {12, 1}) {
+  for (std::int32_t event : {kWindowCloseRequested, kWindowMayClose}) {
     bool gave = RaiseWindowEvent(event, &result);
     if (!StillAlive()) return 0;
     if (gave && result == 0 && !embedded_ && load_option == 0) return 0;
@@ -365,7 +364,7 @@ LRESULT WindowObject::OnClose() {
 void WindowObject::OnDestroy() {
   // However a modal window goes, the windows it made inert come back.
   EndModal();
-  RaiseWindowEvent(2);
+  RaiseWindowEvent(kWindowDestroyed);
   if (!StillAlive()) return;
   if (help_opened_) {
     WinHelpW(hwnd_, nullptr, HELP_QUIT, 0);
@@ -384,7 +383,7 @@ LRESULT WindowObject::OnActivate(WPARAM wp, LPARAM lp) {
     // A window disabled by a modal one hands the activation to that modal window.
     WindowMap& map = WindowManager::Get().Map();
     for (std::size_t i = 0; i < map.Count(); ++i) {
-      WindowObject* other = WindowManager::LiveWindow(*map.At(i));
+      WindowObject* other = LiveWindowOf(*map.At(i));
       if (other && other != this && other->Modal() && IsWindowVisible(other->Handle()) &&
           IsWindowEnabled(other->Handle())) {
         SetActiveWindow(other->Handle());
@@ -394,13 +393,13 @@ LRESULT WindowObject::OnActivate(WPARAM wp, LPARAM lp) {
   }
   if (activating && !first_activation_done_) {
     first_activation_done_ = true;
-    RaiseWindowEvent(8);
+    RaiseWindowEvent(kWindowFirstActivated);
     if (!StillAlive()) return 0;
   }
   if (activation_guard_ == 0) {
     // An activation change caused by the event procedure itself raises nothing.
     ++activation_guard_;
-    RaiseWindowEvent(activating ? 5 : 6);
+    RaiseWindowEvent(activating ? kWindowActivated : kWindowDeactivated);
     --activation_guard_;
     if (!StillAlive()) return 0;
   }
@@ -412,7 +411,7 @@ LRESULT WindowObject::OnActivate(WPARAM wp, LPARAM lp) {
 }
 
 void WindowObject::OnSetFocus() {
-  RaiseWindowEvent(-7);
+  RaiseWindowEvent(kGotFocus);
   if (!StillAlive()) return;
   if (remembered_focus_ && IsWindow(remembered_focus_) && IsChild(hwnd_, remembered_focus_)) {
     SetFocus(remembered_focus_);
@@ -443,7 +442,7 @@ void WindowObject::OnMenuCommand(UINT id) {
   if (!record || id < kMenuCommandBase) return;
   std::uint32_t position = id - kMenuCommandBase;
   if (!record->units.IsMenuItemAt(position)) return;
-  RaiseEvent(window_id_, record->units.IdAt(position), 0);
+  RaiseEvent(window_id_, record->units.IdAt(position), kClicked);
 }
 
 LRESULT WindowObject::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
@@ -457,7 +456,7 @@ LRESULT WindowObject::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       return OnClose();
     case WM_QUERYENDSESSION: {
       std::uint32_t result = 0;
-      bool gave = RaiseWindowEvent(1, &result);
+      bool gave = RaiseWindowEvent(kWindowMayClose, &result);
       return (gave && result == 0 && !embedded_ && load_option == 0) ? FALSE : TRUE;
     }
     case WM_DESTROY:
@@ -471,22 +470,22 @@ LRESULT WindowObject::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
     case WM_SHOWWINDOW:
-      RaiseWindowEvent(wp ? 10 : 11);
+      RaiseWindowEvent(wp ? kWindowShown : kWindowHidden);
       if (!StillAlive()) return 0;
       break;
     case WM_MOVE:
-      RaiseWindowEvent(3);
+      RaiseWindowEvent(kWindowMoved);
       return 0;
     case WM_SIZE:
       ApplyShape();
       SendMessageW(hwnd_, kMsgLayoutDocked, 0, 0);
-      if (StillAlive()) RaiseWindowEvent(4);
+      if (StillAlive()) RaiseWindowEvent(kWindowResized);
       return 0;
     case WM_SETFOCUS:
       OnSetFocus();
       return 0;
     case WM_KILLFOCUS:
-      RaiseWindowEvent(-8);
+      RaiseWindowEvent(kLostFocus);
       return 0;
     case WM_SETCURSOR:
       if (OnSetCursor(reinterpret_cast<HWND>(wp), LOWORD(lp))) return TRUE;

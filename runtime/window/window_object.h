@@ -1,6 +1,10 @@
 // The window object: the live top-level window of a window item, with the window's own
 // properties and its lifecycle (creation styles, painting, close, destroy, activation, focus)
 // and the message pre-filter that turns user input into events.
+// Where each part lives:
+//   window_object.cpp   creation, the window procedure and the lifecycle
+//   window_type.cpp     the window item's own properties (GetOwn, SetOwn, AfterSet)
+//   message_filter.cpp  PreTranslateMessage, HandleKey and OpenHelp: input becoming events
 #pragma once
 
 #include <windows.h>
@@ -12,21 +16,14 @@
 #include "runtime/core/handles.h"
 #include "runtime/core/wnd.h"
 #include "runtime/picture/picture.h"
+#include "runtime/window/window_manager.h"
 #include "runtime/window/window_map.h"
+#include "runtime/window/window_messages.h"
 #include "runtime/window/window_properties.h"
 
 namespace nx {
 
 struct UnitValue;
-
-// Private messages the loader sends to controls and windows.
-inline constexpr UINT kMsgLoaded = WM_APP + 0x6F;        // every live control, after creation
-inline constexpr UINT kMsgLayoutDocked = WM_APP + 0x04;  // the window: lay out docked units
-inline constexpr UINT kMsgFocusReady = WM_APP + 0x76;    // every live unit control, at the end
-inline constexpr UINT kMsgGetObject = 0x8002;            // "which object are you?"
-
-// Command ids of the menu bar: this base plus the menu item's position in the unit table.
-inline constexpr UINT kMenuCommandBase = 0x7000;
 
 class WindowObject final : public Wnd {
  public:
@@ -38,7 +35,6 @@ class WindowObject final : public Wnd {
                                        bool embedded);
 
   std::uint32_t WindowId() const { return window_id_; }
-  std::uint32_t ItemId() const { return item_id_; }
   bool Embedded() const { return embedded_; }
   WindowProperties& Properties() { return properties_; }
   const WindowProperties& Properties() const { return properties_; }
@@ -78,8 +74,7 @@ class WindowObject final : public Wnd {
   void OnFinalMessage() override;
 
  private:
-  WindowObject(std::uint32_t window_id, std::uint32_t item_id, bool embedded,
-               WindowProperties properties);
+  WindowObject(std::uint32_t window_id, bool embedded, WindowProperties properties);
   ~WindowObject() override;
 
   // Raises one of the window's own events; returns true with the result when a procedure ran
@@ -100,7 +95,6 @@ class WindowObject final : public Wnd {
   bool OpenHelp();
 
   std::uint32_t window_id_;
-  std::uint32_t item_id_;
   bool embedded_;
   WindowProperties properties_;
   bool modal_ = false;
@@ -117,5 +111,10 @@ class WindowObject final : public Wnd {
   int activation_guard_ = 0;
   PictureOwner background_;  // decoded once from the background picture bytes
 };
+
+// The window object of a record's window item, or null when it is not loaded.
+inline WindowObject* LiveWindowOf(const WindowRecord& record) {
+  return static_cast<WindowObject*>(WindowManager::LiveObject(record, 0));
+}
 
 }  // namespace nx

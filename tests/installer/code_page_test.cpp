@@ -197,7 +197,9 @@ TEST_F(OtherCodePage, TheSuitesProgramsShowAndTakeTextsAsWritten) {
   HWND window = nullptr;
   EXPECT_TRUE(WaitUntil([&] { return (window = TopWindowOf(main_program.id)) != nullptr; },
                         WithProcessStart(20000)));
-  if (window) EXPECT_EQ(WideWindowText(window), L"Varnel卫士");
+  if (window) {
+    EXPECT_EQ(WideWindowText(window), L"Varnel卫士");
+  }
   TerminateProcess(main_program.process.get(), 0);
   main_program.Wait(5000);
 

@@ -110,7 +110,7 @@ TEST_F(InstallSafety, OnlyTheSuiteProgramsOfTheTargetFolderAreEndedBeforeInstall
     EXPECT_EQ(others[i].ExitCode(), STILL_ACTIVE) << other_paths[i] << " was ended";
   }
   const std::string log = ReadInstallLog(InstallLogPath());
-  EXPECT_TRUE(Contains(log, "replaced file " + folder_ + "Varnelweis\\VarnelScan.exe")) << log;
+  EXPECT_TRUE(Contains(log, "替换文件：" + folder_ + "Varnelweis\\VarnelScan.exe")) << log;
   EXPECT_TRUE(Contains(log, "安装完成")) << log;
 }
 

@@ -265,7 +265,7 @@ TEST_F(InstallerRun, AFailedUnpackNamesTheFileAndLeavesNothingItUnpackedBehind) 
   EXPECT_EQ(ReadWholeFile(held), "held");
   EXPECT_EQ(RegistryText("DisplayName"), "<no key>");
   const std::string log = ReadInstallLog(InstallLogPath());
-  EXPECT_FALSE(Contains(log, "created file ")) << log;
+  EXPECT_FALSE(Contains(log, "新建文件：")) << log;
   EXPECT_TRUE(Contains(log, "失败：解压文件 " + held)) << log;
   EXPECT_TRUE(Contains(log, "（错误代码 32）")) << log;
 }
@@ -316,7 +316,7 @@ TEST_F(InstallerRun, ReinstallingEndsEveryRunningInstanceOfTheSuiteAndReplacesIt
   EXPECT_EQ(ReadWholeFile(picture), original);
   EXPECT_TRUE(FileExists(program));
   const std::string log = ReadInstallLog(InstallLogPath());
-  EXPECT_TRUE(Contains(log, "replaced file " + program)) << log;
+  EXPECT_TRUE(Contains(log, "替换文件：" + program)) << log;
   EXPECT_TRUE(Contains(log, "安装完成")) << log;
 }
 

@@ -48,7 +48,6 @@ int main() {
   Print(nx::kButtonFields);
   Print(nx::kEditBoxFields);
   Print(nx::kHyperlinkFields);
-  Print(nx::kWindowFields);
   Print(nx::kLabelFields);
   Print(nx::kPictureBoxFields);
   Print(nx::kShapeBoxFields);

@@ -93,8 +93,8 @@ def dump_of_layouts(layouts):
 class FieldCheckTest(unittest.TestCase):
     """--check-fields finds every kind of difference between the layouts and a table dump."""
 
-    def differences(self, lines, pending=()):
-        return make_template.field_differences(make_template.read_field_dump(lines), pending)
+    def differences(self, lines):
+        return make_template.field_differences(make_template.read_field_dump(lines))
 
     def test_a_dump_of_the_same_layouts_agrees(self):
         self.assertEqual(self.differences(dump_of_layouts(make_template.UNIT_TYPES)), [])
@@ -123,15 +123,18 @@ class FieldCheckTest(unittest.TestCase):
             changed = agreeing[:check + 1] + agreeing[check + 2:]
             self.assertTrue(self.differences(changed))
 
-    def test_a_type_missing_on_either_side_is_a_difference_unless_pending(self):
+    def test_a_type_missing_on_either_side_is_a_difference(self):
         agreeing = dump_of_layouts(make_template.UNIT_TYPES)
         start = agreeing.index("type timer 1")
         without_timer = agreeing[:start] + agreeing[start + 2:]
         self.assertEqual(len(self.differences(without_timer)), 1)
-        self.assertEqual(self.differences(without_timer, pending={"timer"}), [])
-        self.assertEqual(len(self.differences(agreeing, pending={"timer"})), 1,
-                         "a pending type that has a table now")
         self.assertEqual(len(self.differences(agreeing + ["type gauge 1"])), 1)
+
+    def test_a_type_printed_twice_is_refused(self):
+        agreeing = dump_of_layouts(make_template.UNIT_TYPES)
+        start = agreeing.index("type timer 1")
+        with self.assertRaises(make_template.DescriptionError):
+            self.differences(agreeing + agreeing[start:start + 2])
 
 
 if __name__ == "__main__":

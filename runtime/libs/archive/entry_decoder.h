@@ -37,7 +37,6 @@ class EntryDecoder {
   // have exactly the declared length and checksum.
   Status Finish();
 
-  std::uint64_t Produced() const { return produced_; }
 
  private:
   Status Emit(const std::uint8_t* data, std::size_t size);

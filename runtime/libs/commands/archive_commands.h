@@ -26,7 +26,8 @@ void CmdUnpackFailedPath(ArgSlot* result, std::int32_t count, ArgSlot* args);
 // ERROR_INVALID_NAME for an entry name that leaves the folder); 0 when it did not fail.
 void CmdUnpackFailureCode(ArgSlot* result, std::int32_t count, ArgSlot* args);
 // () -> text: one line (ended by CR LF) per file or folder the last unpack wrote, in order:
-// "created file ", "replaced file " or "created folder ", then the full path.
+// "新建文件：" (created file), "替换文件：" (replaced file) or "新建文件夹：" (created folder),
+// then the full path.
 void CmdUnpackedItems(ArgSlot* result, std::int32_t count, ArgSlot* args);
 // () -> int: removes the files and then the folders the last unpack created (those that did
 // not exist before it; files it replaced stay), newest first, and forgets them. The number of

@@ -30,7 +30,8 @@ void CmdUnpackFailureCode(ArgSlot* result, std::int32_t /*count*/, ArgSlot* /*ar
 void CmdUnpackedItems(ArgSlot* result, std::int32_t /*count*/, ArgSlot* /*args*/) {
   std::string lines;
   for (const UnpackRecord::Item& item : LastUnpackRecord().written) {
-    lines += item.folder ? "created folder " : item.created ? "created file " : "replaced file ";
+    // In the words and form of the install log's own lines ("写入：<path>"), which these join.
+    lines += item.folder ? "新建文件夹：" : item.created ? "新建文件：" : "替换文件：";
     lines += item.path;
     lines += "\r\n";
   }

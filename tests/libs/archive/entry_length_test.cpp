@@ -166,8 +166,8 @@ TEST(UnpackReport, ListsWhatWasWrittenAndTakesBackOnlyWhatThatRunCreated) {
   WriteWholeFile(out + "\\earlier.txt", "old");  // from an earlier installation
   WriteWholeFile(out + "\\mine.txt", "mine");    // the user's own
   ASSERT_EQ(Unzip(archive.c_str(), out.c_str()), 1);
-  EXPECT_EQ(LastUnpackedItems(), "replaced file " + out + "\\earlier.txt\r\n" + "created folder " +
-                                     out + "\\sub\\\r\n" + "created file " + out +
+  EXPECT_EQ(LastUnpackedItems(), "替换文件：" + out + "\\earlier.txt\r\n" + "新建文件夹：" +
+                                     out + "\\sub\\\r\n" + "新建文件：" + out +
                                      "\\sub\\fresh.txt\r\n");
 
   EXPECT_EQ(RemoveLastUnpacked(), 0);

@@ -179,7 +179,7 @@ TEST_F(HeldInstall, ACommittedUnpackReplacesTheOldFilesAndLeavesNoOtherName) {
     EXPECT_EQ(bytes.substr(0, 4 + name.size()), "new " + name);
   }
   EXPECT_EQ(names, kOldNames) << "the old copies set aside are gone";
-  EXPECT_NE(LastUnpackedItems().find("replaced file " + Destination() + "\\a.dll\r\n"),
+  EXPECT_NE(LastUnpackedItems().find("替换文件：" + Destination() + "\\a.dll\r\n"),
             std::string::npos)
       << LastUnpackedItems();
 }

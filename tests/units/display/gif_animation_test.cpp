@@ -227,8 +227,8 @@ TEST_F(GifAnimation, PaintsWhileTheThreadStepsShowOnlyWholeFrames) {
   RECT client;
   GetClientRect(Box(), &client);
   PaintTarget target(client.right, client.bottom);
-  nx::GdiObject<HBRUSH> unpainted(CreateSolidBrush(kUnpainted));
-  nx::GdiObject<HBRUSH> background(CreateSolidBrush(kGreen));
+  nx::BrushHandle unpainted(CreateSolidBrush(kUnpainted));
+  nx::BrushHandle background(CreateSolidBrush(kGreen));
   const POINT samples[] = {{0, 0},
                            {client.right - 1, 0},
                            {client.right / 2, client.bottom / 2},
