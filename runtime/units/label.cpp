@@ -172,13 +172,8 @@ class Label final : public UnitObject {
     BrushHandle brush(CreateSolidBrush(background));
     if (brush) FillRgn(dc, remaining.get(), brush.get());
 
-    LabelTextStyle style;
-    style.effect = p_.effect;
-    style.colour = ResolveColour(p_.text_colour);
-    style.horizontal = p_.horizontal_align;
-    style.word_wrap = p_.word_wrap;
-    style.vertical = p_.vertical_align;
-    DrawLabelText(dc, r, WindowTextOf(hwnd_), font_.Handle(), style);
+    DrawLabelText(dc, r, WindowTextOf(hwnd_), font_.Handle(),
+                  LabelTextStyleOf(p_, ResolveColour(p_.text_colour)));
     if (saved != 0) RestoreDC(dc, saved);
   }
 

@@ -18,6 +18,19 @@ struct LabelTextStyle {
   int vertical = 1;    // 0 top, 1 centre, 2 bottom
 };
 
+// The text style a label's block gives (the label's and the transparent label's blocks name
+// these fields alike); `colour` is the text colour already resolved.
+template <class Block>
+LabelTextStyle LabelTextStyleOf(const Block& block, COLORREF colour) {
+  LabelTextStyle style;
+  style.effect = block.effect;
+  style.colour = colour;
+  style.horizontal = block.horizontal_align;
+  style.word_wrap = block.word_wrap;
+  style.vertical = block.vertical_align;
+  return style;
+}
+
 // DT_NOCLIP, the horizontal alignment, and either DT_WORDBREAK | DT_VCENTER (word wrap) or
 // DT_SINGLELINE with the vertical alignment.
 UINT LabelTextFlags(const LabelTextStyle& style);

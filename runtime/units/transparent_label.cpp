@@ -128,13 +128,8 @@ class TransparentLabel final : public UnitObject {
     if (!dc) return;
     RECT r;
     GetClientRect(hwnd_, &r);
-    LabelTextStyle style;
-    style.effect = p_.effect;
-    style.colour = ResolveColour(p_.text_colour);
-    style.horizontal = p_.horizontal_align;
-    style.word_wrap = p_.word_wrap;
-    style.vertical = p_.vertical_align;
-    DrawLabelText(dc.get(), r, WindowTextOf(hwnd_), font_.Handle(), style);
+    DrawLabelText(dc.get(), r, WindowTextOf(hwnd_), font_.Handle(),
+                  LabelTextStyleOf(p_, ResolveColour(p_.text_colour)));
   }
 
   TransparentLabelBlock p_;
